@@ -20,6 +20,15 @@ int CursorDataset::fieldIndex(const QString &name)
     return m_cursor.fieldIndex(name);
 }
 
+QStringList CursorDataset::fieldNames()
+{
+    ensureOpen();
+    QStringList names;
+    for (int i = 0; i < m_cursor.fieldCount(); ++i)
+        names << m_cursor.field(i).name();
+    return names;
+}
+
 report::Value CursorDataset::value(int field) const
 {
     if (!m_cursor.isOpen() || field < 0 || field >= m_cursor.fieldCount())

@@ -18,6 +18,7 @@ public:
     void next() override { m_cursor.next(); }
     bool eof() const override { return m_cursor.eof(); }
     int fieldIndex(const QString &name) override;
+    QStringList fieldNames() override;
     report::Value value(int field) const override;
     int position() const override { return m_cursor.position(); }
     void moveTo(int position) override { m_cursor.moveTo(position); }

@@ -3,6 +3,7 @@
 #include "Value.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kb::report {
 
@@ -18,6 +19,9 @@ public:
     virtual bool eof() const = 0;
     // -1 when there is no such field (names compared without regard to case).
     virtual int fieldIndex(const QString &name) = 0;
+    // The fields in index order, for the designer's field list; opens a closed cursor as
+    // fieldIndex() does, without moving an open one.
+    virtual QStringList fieldNames() = 0;
     virtual Value value(int field) const = 0;
     // For a look ahead; moveTo returns to a position told before.
     virtual int position() const = 0;

@@ -29,6 +29,7 @@ public:
         }
         return -1;
     }
+    QStringList fieldNames() override { return m_fields; }
     report::Value value(int field) const override
     {
         return m_position < int(rows.size()) ? rows[size_t(m_position)][size_t(field)] : report::Value();
