@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportTemplate.h"
+
 #include <tuple>
 
 namespace kb::report {
@@ -12,6 +14,20 @@ struct BandRef
     Slot slot = PageHeader;
     int section = -1;
     int group = -1;
+
+    // The bands of a data section: group headers and footers and the detail band.
+    bool inSection() const { return slot == GroupHeader || slot == Detail || slot == GroupFooter; }
+    bool inGroup() const { return slot == GroupHeader || slot == GroupFooter; }
+    // nullptr when the template has no such band, section or group.
+    Band *in(ReportTemplate &report) const;
+    DataSection *sectionIn(ReportTemplate &report) const;
+    Group *groupIn(ReportTemplate &report) const;
+    // The optional band of a page slot (not a section's).
+    std::optional<Band> *pageSlotIn(ReportTemplate &report) const;
+    const Band *in(const ReportTemplate &report) const { return in(const_cast<ReportTemplate &>(report)); }
+    const DataSection *sectionIn(const ReportTemplate &report) const { return sectionIn(const_cast<ReportTemplate &>(report)); }
+    const Group *groupIn(const ReportTemplate &report) const { return groupIn(const_cast<ReportTemplate &>(report)); }
+
     bool operator==(const BandRef &) const = default;
     bool operator<(const BandRef &o) const { return std::tie(slot, section, group) < std::tie(o.slot, o.section, o.group); }
 };

@@ -1,9 +1,11 @@
 #include "DesignerCanvas.h"
 
+#include "FieldListPanel.h"
 #include "PageRenderer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +24,23 @@ Style styleOf(const ReportObject &o)
     return Style{o.font, o.color, o.fill, o.hAlign, o.vAlign, o.wordWrap, o.frame, o.lineWidth};
 }
 
+BandKind kindOf(BandRef::Slot slot)
+{
+    switch (slot) {
+    case BandRef::Title: return BandKind::Title;
+    case BandRef::PageHeader: return BandKind::PageHeader;
+    case BandRef::ColumnHeader: return BandKind::ColumnHeader;
+    case BandRef::BroughtForward: return BandKind::BroughtForward;
+    case BandRef::GroupHeader: return BandKind::GroupHeader;
+    case BandRef::Detail: return BandKind::Detail;
+    case BandRef::GroupFooter: return BandKind::GroupFooter;
+    case BandRef::Summary: return BandKind::Summary;
+    case BandRef::CarriedForward: return BandKind::CarriedForward;
+    case BandRef::PageFooter: return BandKind::PageFooter;
+    }
+    return BandKind::Detail;
+}
+
 } // namespace
 
 DesignerCanvas::DesignerCanvas(DesignerDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
@@ -29,22 +48,23 @@ DesignerCanvas::DesignerCanvas(DesignerDocument &document, QWidget *parent) : QW
     setObjectName(QStringLiteral("DesignerCanvas"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     connect(&m_document, &DesignerDocument::changed, this, &DesignerCanvas::onDocumentChanged);
 }
 
-double DesignerCanvas::dotsPerMm() const
+double DesignerCanvas::pixelsPerMm() const
 {
-    return logicalDpiX() / 25.4;
+    return logicalDpiX() / 25.4 * m_zoom;
 }
 
 QPointF DesignerCanvas::toWidget(QPointF mm) const
 {
-    return mm * dotsPerMm() * m_zoom + QPointF(Border, Border);
+    return mm * pixelsPerMm() + QPointF(Border, Border);
 }
 
 QPointF DesignerCanvas::toPage(QPointF widget) const
 {
-    return (widget - QPointF(Border, Border)) / (dotsPerMm() * m_zoom);
+    return (widget - QPointF(Border, Border)) / pixelsPerMm();
 }
 
 std::vector<DesignerCanvas::BandArea> DesignerCanvas::layout() const
@@ -60,12 +80,17 @@ std::vector<DesignerCanvas::BandArea> DesignerCanvas::layout() const
     return areas;
 }
 
-QSize DesignerCanvas::sizeHint() const
+double DesignerCanvas::pageHeight() const
 {
     const PageSetup &page = m_document.reportTemplate().page;
     const auto areas = layout();
     const double bottom = areas.empty() ? 0.0 : areas.back().top + areas.back().height + page.marginBottom;
-    const QPointF corner = toWidget({page.width, std::max(page.height, bottom)});
+    return std::max(page.height, bottom);
+}
+
+QSize DesignerCanvas::sizeHint() const
+{
+    const QPointF corner = toWidget({m_document.reportTemplate().page.width, pageHeight()});
     return QSize(int(corner.x() + Border), int(corner.y() + Border));
 }
 
@@ -74,15 +99,27 @@ void DesignerCanvas::setZoom(double zoom)
     m_zoom = std::clamp(zoom, 0.25, 4.0);
     resize(sizeHint());
     update();
+    emit viewChanged();
 }
 
 void DesignerCanvas::select(std::vector<ObjectRef> objects)
 {
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    m_selection = std::move(objects);
+    std::vector<ObjectRef> unique;
+    for (const ObjectRef &ref : objects) {
+        if (std::find(unique.begin(), unique.end(), ref) == unique.end())
+            unique.push_back(ref);
+    }
+    m_selection = std::move(unique);
+    if (!m_selection.empty())
+        m_currentBand = m_selection.front().band;
     update();
     emit selectionChanged();
+}
+
+void DesignerCanvas::setCurrentBand(std::optional<BandRef> band)
+{
+    m_currentBand = band;
+    select({});
 }
 
 void DesignerCanvas::setPlacing(std::optional<ReportObject> prototype)
@@ -93,12 +130,15 @@ void DesignerCanvas::setPlacing(std::optional<ReportObject> prototype)
 
 void DesignerCanvas::onDocumentChanged()
 {
-    // After an undo the selected positions may be gone.
+    // After an undo the selected positions and the current band may be gone.
     std::vector<ObjectRef> kept;
     std::copy_if(m_selection.begin(), m_selection.end(), std::back_inserter(kept),
                  [this](const ObjectRef &ref) { return m_document.contains(ref); });
+    if (m_currentBand && !m_document.band(*m_currentBand))
+        m_currentBand.reset();
     resize(sizeHint());
     select(std::move(kept));
+    emit viewChanged();
 }
 
 double DesignerCanvas::bandTop(const BandRef &ref) const
@@ -108,6 +148,11 @@ double DesignerCanvas::bandTop(const BandRef &ref) const
             return area.top;
     }
     return 0.0;
+}
+
+QPointF DesignerCanvas::inBand(QPointF mm, const BandArea &area) const
+{
+    return {mm.x() - m_document.reportTemplate().page.marginLeft, mm.y() - area.top};
 }
 
 QRectF DesignerCanvas::pageBox(const ObjectRef &ref) const
@@ -129,7 +174,7 @@ std::optional<DesignerCanvas::BandArea> DesignerCanvas::bandAt(double y) const
 
 std::optional<DesignerCanvas::BandArea> DesignerCanvas::bandEdgeAt(double y) const
 {
-    const double grip = EdgeGrip / (dotsPerMm() * m_zoom);
+    const double grip = EdgeGrip / pixelsPerMm();
     for (const BandArea &area : layout()) {
         if (std::abs(y - (area.top + area.height)) <= grip)
             return area;
@@ -139,7 +184,7 @@ std::optional<DesignerCanvas::BandArea> DesignerCanvas::bandEdgeAt(double y) con
 
 std::optional<ObjectRef> DesignerCanvas::objectAt(QPointF mm) const
 {
-    const double grip = EdgeGrip / (dotsPerMm() * m_zoom);
+    const double grip = EdgeGrip / pixelsPerMm();
     for (const BandArea &area : layout()) {
         const auto &objects = m_document.band(area.band)->objects;
         // The topmost, that is the last drawn, first.
@@ -156,56 +201,29 @@ bool DesignerCanvas::onResizeHandle(QPointF mm) const
 {
     if (m_selection.size() != 1)
         return false;
-    const double handle = HandleSize / (dotsPerMm() * m_zoom);
+    const double handle = HandleSize / pixelsPerMm();
     const QPointF corner = pageBox(m_selection.front()).bottomRight();
     return QRectF(corner - QPointF(handle, handle), QSizeF(2 * handle, 2 * handle)).contains(mm);
 }
 
-void DesignerCanvas::paintEvent(QPaintEvent *)
+PreparedReport DesignerCanvas::sheet() const
+{
+    return sheet([this](const ObjectRef &ref) { return pageBox(ref); });
+}
+
+PreparedReport DesignerCanvas::sheet(const std::function<QRectF(const ObjectRef &)> &boxOf) const
 {
     const ReportTemplate &t = m_document.reportTemplate();
-    const double dpm = dotsPerMm();
-    const auto mmRect = [dpm](const QRectF &r) { return QRectF(r.topLeft() * dpm, r.size() * dpm); };
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Dark));
-    painter.translate(Border, Border);
-    painter.scale(m_zoom, m_zoom);
-
-    const QSize hint = sizeHint();
-    const double pageHeight = (hint.height() - 2 * Border) / (dpm * m_zoom);
-    painter.fillRect(mmRect({0, 0, t.page.width, pageHeight}), Qt::white);
-    painter.setPen(QPen(QColor(190, 190, 190), 0, Qt::DashLine));
-    painter.drawRect(mmRect({t.page.marginLeft, t.page.marginTop, t.page.width - t.page.marginLeft - t.page.marginRight,
-                             pageHeight - t.page.marginTop - t.page.marginBottom}));
-
-    // The objects as they print, moved or resized as far as the mouse has dragged them.
-    const QPointF dragDelta = m_drag == Drag::Move ? m_document.snapMove(m_selection, m_current - m_pressed).offset : QPointF();
     PreparedReport sheet;
-    PreparedPage page{t.page.width, pageHeight, {}};
-    QFont caption = font();
-    caption.setPointSizeF(7);
+    PreparedPage page{t.page.width, pageHeight(), {}};
     for (const BandArea &area : layout()) {
-        const QRectF captionBox(0, area.top - BandCaptionHeight, t.page.width, BandCaptionHeight);
-        painter.fillRect(mmRect(captionBox), QColor(225, 232, 245));
-        painter.setPen(QColor(60, 80, 120));
-        painter.setFont(caption);
-        painter.drawText(mmRect(captionBox.adjusted(1, 0, 0, 0)), Qt::AlignVCenter | Qt::AlignLeft,
-                         QStringLiteral("%1  (%2 mm)").arg(m_document.bandName(area.band)).arg(area.height, 0, 'f', 1));
-        painter.setPen(QPen(QColor(120, 140, 180), 0));
-        painter.drawLine(mmRect({0, area.top + area.height, t.page.width, 0}).topLeft(),
-                         mmRect({0, area.top + area.height, t.page.width, 0}).topRight());
         const auto &objects = m_document.band(area.band)->objects;
         for (int i = 0; i < int(objects.size()); ++i) {
-            const ReportObject &o = objects[i];
-            const ObjectRef ref{area.band, i};
-            const bool selected = std::find(m_selection.begin(), m_selection.end(), ref) != m_selection.end();
-            QRectF box = pageBox(ref);
-            if (selected && m_drag == Drag::Move)
-                box.translate(dragDelta);
-            if (selected && m_drag == Drag::Resize)
-                box.setBottomRight(m_current);
+            const ReportObject &o = objects[size_t(i)];
+            const QRectF box = boxOf({area.band, i});
             Primitive p;
             p.kind = o.kind;
+            p.band = kindOf(area.band.slot);
             p.style = sheet.styleIndex(styleOf(o));
             p.x = float(box.x()), p.y = float(box.y()), p.width = float(box.width()), p.height = float(box.height());
             p.text = o.text;
@@ -214,23 +232,63 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
                 p.picture = int(sheet.pictures.size()) - 1;
             }
             page.items.push_back(p);
-            if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Picture) {
-                painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-                painter.drawRect(mmRect(box));
-            }
         }
     }
     sheet.pages.push_back(page);
-    PageRenderer::paint(painter, sheet, sheet.pages.front());
+    return sheet;
+}
+
+QString DesignerCanvas::caption(const BandRef &band) const
+{
+    QString text = QStringLiteral("%1  (%2 mm)").arg(m_document.bandName(band)).arg(m_document.band(band)->height, 0, 'f', 1);
+    ReportTemplate &t = m_document.reportTemplate();
+    if (band.slot == BandRef::Detail)
+        text += QStringLiteral("  %1").arg(band.sectionIn(t)->dataset.isEmpty() ? QStringLiteral("main dataset") : band.sectionIn(t)->dataset);
+    else if (band.inGroup())
+        text += QStringLiteral("  on %1").arg(band.groupIn(t)->condition);
+    return text;
+}
+
+void DesignerCanvas::paintEvent(QPaintEvent *)
+{
+    const ReportTemplate &t = m_document.reportTemplate();
+    const double dpm = logicalDpiX() / 25.4;
+    const auto mmRect = [dpm](const QRectF &r) { return QRectF(r.topLeft() * dpm, r.size() * dpm); };
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+    painter.translate(Border, Border);
+    painter.scale(m_zoom, m_zoom);
+
+    const double height = pageHeight();
+    painter.fillRect(mmRect({0, 0, t.page.width, height}), Qt::white);
+    painter.setPen(QPen(QColor(190, 190, 190), 0, Qt::DashLine));
+    painter.drawRect(mmRect({t.page.marginLeft, t.page.marginTop, t.page.width - t.page.marginLeft - t.page.marginRight,
+                             height - t.page.marginTop - t.page.marginBottom}));
+    paintCaptions(painter);
+
+    // The objects as they print, moved or resized as far as the mouse has dragged them.
+    const QPointF dragDelta = m_drag == Drag::Move ? m_document.snapMove(m_selection, m_current - m_pressed).offset : QPointF();
+    const auto boxOf = [&](const ObjectRef &ref) {
+        QRectF box = pageBox(ref);
+        const bool selected = std::find(m_selection.begin(), m_selection.end(), ref) != m_selection.end();
+        if (selected && m_drag == Drag::Move)
+            box.translate(dragDelta);
+        if (selected && m_drag == Drag::Resize)
+            box.setBottomRight(m_current);
+        return box;
+    };
+    const PreparedReport drawn = sheet(boxOf);
+    painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
+    for (const Primitive &p : drawn.pages.front().items) {
+        if (p.kind == ObjectKind::Text || p.kind == ObjectKind::Picture)
+            painter.drawRect(mmRect({p.x, p.y, p.width, p.height}));
+    }
+    PageRenderer::paint(painter, drawn, drawn.pages.front());
 
     // Selection frames, the resize handle, the rubber band and the guides on top.
     painter.setPen(QPen(QColor(30, 110, 230), 0));
-    for (const ObjectRef &ref : m_selection) {
-        QRectF box = pageBox(ref);
-        if (m_drag == Drag::Move)
-            box.translate(dragDelta);
-        painter.drawRect(mmRect(box));
-    }
+    for (const ObjectRef &ref : m_selection)
+        painter.drawRect(mmRect(boxOf(ref)));
     if (m_selection.size() == 1 && m_drag != Drag::Move) {
         const QPointF corner = pageBox(m_selection.front()).bottomRight() * dpm;
         const double h = HandleSize / m_zoom;
@@ -244,11 +302,31 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
         paintGuides(painter);
 }
 
+void DesignerCanvas::paintCaptions(QPainter &painter)
+{
+    const ReportTemplate &t = m_document.reportTemplate();
+    const double dpm = logicalDpiX() / 25.4;
+    const auto mmRect = [dpm](const QRectF &r) { return QRectF(r.topLeft() * dpm, r.size() * dpm); };
+    QFont font = this->font();
+    font.setPointSizeF(7);
+    painter.setFont(font);
+    for (const BandArea &area : layout()) {
+        const bool current = m_currentBand == area.band;
+        const QRectF box(0, area.top - BandCaptionHeight, t.page.width, BandCaptionHeight);
+        painter.fillRect(mmRect(box), current ? QColor(180, 200, 235) : QColor(225, 232, 245));
+        painter.setPen(QColor(60, 80, 120));
+        painter.drawText(mmRect(box.adjusted(1, 0, 0, 0)), Qt::AlignVCenter | Qt::AlignLeft, caption(area.band));
+        painter.setPen(QPen(QColor(120, 140, 180), 0));
+        const QRectF edge = mmRect({0, area.top + area.height, t.page.width, 0});
+        painter.drawLine(edge.topLeft(), edge.topRight());
+    }
+}
+
 void DesignerCanvas::paintGuides(QPainter &painter)
 {
     if (m_selection.empty())
         return;
-    const double dpm = dotsPerMm();
+    const double dpm = logicalDpiX() / 25.4;
     const ReportTemplate &t = m_document.reportTemplate();
     const double top = bandTop(m_selection.front().band);
     painter.setPen(QPen(QColor(230, 40, 160), 0, Qt::DashLine));
@@ -272,11 +350,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<BandArea> area = bandAt(mm.y());
     if (m_placing) {
         if (area) {
-            ReportObject added = *m_placing;
-            const double grid = m_document.grid;
-            added.geometry.moveTopLeft({Snapping::toGrid(mm.x() - m_document.reportTemplate().page.marginLeft, grid),
-                                        std::max(0.0, Snapping::toGrid(mm.y() - area->top, grid))});
-            const ObjectRef ref = m_document.addObject(area->band, added);
+            const ObjectRef ref = m_document.placeObject(area->band, *m_placing, inBand(mm, *area));
             setPlacing(std::nullopt);
             select({ref});
         }
@@ -314,8 +388,10 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         m_drag = Drag::BandResize;
         return;
     }
-    if (!adding)
+    if (!adding) {
+        m_currentBand = area ? std::optional<BandRef>(area->band) : std::nullopt;
         select({});
+    }
     m_drag = Drag::Rubber;
 }
 
@@ -330,8 +406,10 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     m_current = mm;
-    if (m_drag == Drag::BandResize)
+    if (m_drag == Drag::BandResize) {
         m_document.band(m_dragBand.band)->height = std::max(0.0, mm.y() - m_dragBand.top);
+        emit viewChanged();
+    }
     update();
 }
 
@@ -348,7 +426,7 @@ void DesignerCanvas::finishDrag(QPointF mm)
     switch (drag) {
     case Drag::Move:
         // A click is no move: without this, it would snap the clicked object to the grid.
-        if (((mm - m_pressed) * dotsPerMm() * m_zoom).manhattanLength() >= QApplication::startDragDistance())
+        if (((mm - m_pressed) * pixelsPerMm()).manhattanLength() >= QApplication::startDragDistance())
             m_document.moveObjects(m_selection, mm - m_pressed, true);
         break;
     case Drag::Resize: {
@@ -373,7 +451,8 @@ void DesignerCanvas::finishDrag(QPointF mm)
                     next.push_back({band.band, i});
             }
         }
-        select(next);
+        if (next != m_selection)
+            select(next);
         break;
     }
     case Drag::None: break;
@@ -407,6 +486,32 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
     } else {
         m_document.moveObjects(m_selection, step);
     }
+}
+
+void DesignerCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (FieldListPanel::fieldOf(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void DesignerCanvas::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (FieldListPanel::fieldOf(event->mimeData()) && bandAt(toPage(event->position()).y()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DesignerCanvas::dropEvent(QDropEvent *event)
+{
+    const auto field = FieldListPanel::fieldOf(event->mimeData());
+    const QPointF mm = toPage(event->position());
+    const std::optional<BandArea> area = bandAt(mm.y());
+    if (!field || !area)
+        return;
+    event->acceptProposedAction();
+    select({m_document.placeField(area->band, field->first, field->second, inBand(mm, *area))});
+    setFocus();
 }
 
 } // namespace kb::report

@@ -3,10 +3,25 @@
 #include "TemplateChange.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace kb::report {
 
-DesignerDocument::DesignerDocument(ReportTemplate &edited, QObject *parent) : QObject(parent), m_template(edited)
+namespace {
+
+constexpr double NewBandHeight = 10.0; // mm: room for a line of text and a little air
+constexpr double MinimumPasteStep = 2.5; // mm, so that a pasted copy shows beside its original
+
+bool sameCorner(const QRectF &a, const QRectF &b)
+{
+    return std::abs(a.left() - b.left()) < 1e-6 && std::abs(a.top() - b.top()) < 1e-6;
+}
+
+} // namespace
+
+DesignerDocument::DesignerDocument(ReportTemplate &edited, DatasetCatalog catalog, QObject *parent)
+    : QObject(parent), m_template(edited), m_catalog(std::move(catalog))
 {
 }
 
@@ -41,32 +56,12 @@ std::vector<BandRef> DesignerDocument::bands() const
 
 const Band *DesignerDocument::band(const BandRef &ref) const
 {
-    return const_cast<DesignerDocument *>(this)->band(ref);
+    return ref.in(m_template);
 }
 
 Band *DesignerDocument::band(const BandRef &ref)
 {
-    const auto optional = [](std::optional<Band> &band) { return band ? &*band : nullptr; };
-    const auto group = [&]() -> Group * {
-        if (ref.section < 0 || ref.section >= int(m_template.data.size()))
-            return nullptr;
-        auto &groups = m_template.data[ref.section].groups;
-        return ref.group >= 0 && ref.group < int(groups.size()) ? &groups[ref.group] : nullptr;
-    };
-    switch (ref.slot) {
-    case BandRef::Title: return optional(m_template.title);
-    case BandRef::PageHeader: return optional(m_template.pageHeader);
-    case BandRef::ColumnHeader: return optional(m_template.columnHeader);
-    case BandRef::BroughtForward: return optional(m_template.broughtForward);
-    case BandRef::GroupHeader: return group() ? optional(group()->header) : nullptr;
-    case BandRef::GroupFooter: return group() ? optional(group()->footer) : nullptr;
-    case BandRef::Detail:
-        return ref.section >= 0 && ref.section < int(m_template.data.size()) ? &m_template.data[ref.section].detail : nullptr;
-    case BandRef::Summary: return optional(m_template.summary);
-    case BandRef::CarriedForward: return optional(m_template.carriedForward);
-    case BandRef::PageFooter: return optional(m_template.pageFooter);
-    }
-    return nullptr;
+    return ref.in(m_template);
 }
 
 QString DesignerDocument::bandName(const BandRef &ref) const
@@ -85,6 +80,14 @@ QString DesignerDocument::bandName(const BandRef &ref) const
     case BandRef::PageFooter: return QStringLiteral("Page footer");
     }
     return {};
+}
+
+QString DesignerDocument::datasetOf(const BandRef &ref) const
+{
+    const DataSection *section = ref.sectionIn(m_template);
+    if (!section)
+        return {};
+    return section->dataset.isEmpty() ? m_catalog.mainDataset() : section->dataset;
 }
 
 ReportObject *DesignerDocument::object(const ObjectRef &ref)
@@ -107,17 +110,20 @@ void DesignerDocument::change(const QString &text, const std::function<void()> &
     m_undo.push(new TemplateChange(text, m_template, std::move(before), [this] { emit changed(); }));
 }
 
-std::vector<QRectF> DesignerDocument::otherBoxes(const std::vector<ObjectRef> &moved) const
+SnapTargets DesignerDocument::snapTargets(const std::vector<ObjectRef> &moved) const
 {
-    std::vector<QRectF> boxes;
+    SnapTargets targets;
     if (moved.empty())
-        return boxes;
-    const Band *owner = band(moved.front().band);
-    for (int i = 0; owner && i < int(owner->objects.size()); ++i) {
-        if (std::find(moved.begin(), moved.end(), ObjectRef{moved.front().band, i}) == moved.end())
-            boxes.push_back(owner->objects[i].geometry);
+        return targets;
+    // Columns line up across bands; heights mean something only within a band.
+    for (const BandRef &ref : bands()) {
+        const auto &objects = band(ref)->objects;
+        for (int i = 0; i < int(objects.size()); ++i) {
+            if (std::find(moved.begin(), moved.end(), ObjectRef{ref, i}) == moved.end())
+                targets.add(objects[size_t(i)].geometry, ref == moved.front().band);
+        }
     }
-    return boxes;
+    return targets;
 }
 
 SnapResult DesignerDocument::snapMove(const std::vector<ObjectRef> &objects, QPointF delta) const
@@ -125,7 +131,7 @@ SnapResult DesignerDocument::snapMove(const std::vector<ObjectRef> &objects, QPo
     if (objects.empty() || !contains(objects.front()))
         return {};
     const QRectF box = const_cast<DesignerDocument *>(this)->object(objects.front())->geometry.translated(delta);
-    SnapResult result = Snapping::snap(box, otherBoxes(objects), grid, snapTolerance);
+    SnapResult result = Snapping::snap(box, snapTargets(objects), grid, snapTolerance);
     result.offset += delta;
     return result;
 }
@@ -173,6 +179,96 @@ void DesignerDocument::align(const std::vector<ObjectRef> &objects, Alignment al
     });
 }
 
+void DesignerDocument::distribute(const std::vector<ObjectRef> &objects, Qt::Orientation orientation)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    std::vector<ObjectRef> used;
+    std::copy_if(objects.begin(), objects.end(), std::back_inserter(used), [&](const ObjectRef &ref) {
+        return contains(ref) && (horizontal || ref.band == objects.front().band);
+    });
+    if (used.size() < 3)
+        return;
+    const auto start = [horizontal](const QRectF &g) { return horizontal ? g.left() : g.top(); };
+    const auto length = [horizontal](const QRectF &g) { return horizontal ? g.width() : g.height(); };
+    std::stable_sort(used.begin(), used.end(), [&](const ObjectRef &a, const ObjectRef &b) {
+        return start(object(a)->geometry) < start(object(b)->geometry);
+    });
+    const QRectF first = object(used.front())->geometry;
+    const QRectF last = object(used.back())->geometry;
+    double lengths = 0;
+    for (const ObjectRef &ref : used)
+        lengths += length(object(ref)->geometry);
+    const double gap = (start(last) + length(last) - start(first) - lengths) / double(used.size() - 1);
+    change(horizontal ? QStringLiteral("Distribute horizontally") : QStringLiteral("Distribute vertically"), [&] {
+        double next = start(first);
+        for (const ObjectRef &ref : used) {
+            QRectF &g = object(ref)->geometry;
+            if (horizontal)
+                g.moveLeft(next);
+            else
+                g.moveTop(next);
+            next += length(g) + gap;
+        }
+        // The last one stays exactly where it was, whatever the rounding of the sums.
+        object(used.back())->geometry = last;
+    });
+}
+
+void DesignerDocument::makeSameSize(const std::vector<ObjectRef> &objects, SameSize which)
+{
+    if (objects.size() < 2 || !contains(objects.front()))
+        return;
+    const QSizeF anchor = object(objects.front())->geometry.size();
+    change(QStringLiteral("Same size"), [&] {
+        for (const ObjectRef &ref : objects) {
+            ReportObject *o = object(ref);
+            if (!o)
+                continue;
+            if (which != SameSize::Height)
+                o->geometry.setWidth(anchor.width());
+            if (which != SameSize::Width)
+                o->geometry.setHeight(anchor.height());
+        }
+    });
+}
+
+std::vector<ObjectRef> DesignerDocument::bringToFront(const std::vector<ObjectRef> &objects)
+{
+    return reorder(objects, true);
+}
+
+std::vector<ObjectRef> DesignerDocument::sendToBack(const std::vector<ObjectRef> &objects)
+{
+    return reorder(objects, false);
+}
+
+std::vector<ObjectRef> DesignerDocument::reorder(const std::vector<ObjectRef> &objects, bool toFront)
+{
+    std::map<BandRef, std::vector<int>> chosen;
+    for (const ObjectRef &ref : objects) {
+        if (contains(ref))
+            chosen[ref.band].push_back(ref.index);
+    }
+    std::vector<ObjectRef> moved;
+    change(toFront ? QStringLiteral("Bring to front") : QStringLiteral("Send to back"), [&] {
+        for (auto &[bandRef, indexes] : chosen) {
+            std::sort(indexes.begin(), indexes.end());
+            std::vector<ReportObject> &list = band(bandRef)->objects;
+            std::vector<ReportObject> picked, rest;
+            for (int i = 0; i < int(list.size()); ++i)
+                (std::binary_search(indexes.begin(), indexes.end(), i) ? picked : rest).push_back(list[size_t(i)]);
+            const int firstPicked = toFront ? int(rest.size()) : 0;
+            for (int k = 0; k < int(picked.size()); ++k)
+                moved.push_back({bandRef, firstPicked + k});
+            const std::vector<ReportObject> &head = toFront ? rest : picked;
+            const std::vector<ReportObject> &tail = toFront ? picked : rest;
+            list = head;
+            list.insert(list.end(), tail.begin(), tail.end());
+        }
+    });
+    return moved;
+}
+
 void DesignerDocument::resizeBand(const BandRef &ref, double height)
 {
     change(QStringLiteral("Resize band"), [&] {
@@ -191,6 +287,55 @@ ObjectRef DesignerDocument::addObject(const BandRef &bandRef, const ReportObject
         }
     });
     return ref;
+}
+
+ObjectRef DesignerDocument::placeObject(const BandRef &band, ReportObject object, QPointF at)
+{
+    object.geometry.moveTopLeft({Snapping::toGrid(at.x(), grid), std::max(0.0, Snapping::toGrid(at.y(), grid))});
+    return addObject(band, object);
+}
+
+ObjectRef DesignerDocument::placeField(const BandRef &band, const QString &dataset, const QString &field, QPointF at)
+{
+    ReportObject text = ObjectProperties::prototype(ObjectKind::Text);
+    text.name = field;
+    const bool own = DatasetCatalog::sameDataset(datasetOf(band), dataset);
+    text.text = QLatin1Char('[') + DatasetCatalog::reference(own ? QString() : dataset, field) + QLatin1Char(']');
+    return placeObject(band, text, at);
+}
+
+std::vector<ObjectRef> DesignerDocument::paste(const BandRef &bandRef, std::vector<ReportObject> objects)
+{
+    const Band *target = band(bandRef);
+    if (!target || objects.empty())
+        return {};
+    for (ReportObject &o : objects) {
+        if (o.geometry.bottom() > target->height)
+            o.geometry.moveTop(std::max(0.0, target->height - o.geometry.height()));
+    }
+    const auto onAnother = [&] {
+        return std::any_of(objects.begin(), objects.end(), [&](const ReportObject &o) {
+            return std::any_of(target->objects.begin(), target->objects.end(),
+                               [&](const ReportObject &there) { return sameCorner(o.geometry, there.geometry); });
+        });
+    };
+    const double step = std::max(grid, MinimumPasteStep);
+    while (onAnother()) {
+        // Down as well as right while the copies still fit in the band.
+        const bool down = std::all_of(objects.begin(), objects.end(),
+                                      [&](const ReportObject &o) { return o.geometry.bottom() + step <= target->height; });
+        for (ReportObject &o : objects)
+            o.geometry.translate(step, down ? step : 0.0);
+    }
+    std::vector<ObjectRef> pasted;
+    change(QStringLiteral("Paste"), [&] {
+        Band *b = band(bandRef);
+        for (const ReportObject &o : objects) {
+            b->objects.push_back(o);
+            pasted.push_back({bandRef, int(b->objects.size()) - 1});
+        }
+    });
+    return pasted;
 }
 
 void DesignerDocument::deleteObjects(std::vector<ObjectRef> objects)
@@ -213,6 +358,97 @@ void DesignerDocument::setProperty(const std::vector<ObjectRef> &objects, const 
                 property.set(*o, value);
         }
     });
+}
+
+std::optional<BandRef> DesignerDocument::addBand(const BandRef &ref)
+{
+    if (band(ref))
+        return std::nullopt;
+    std::optional<Band> *slot = ref.pageSlotIn(m_template);
+    if (!slot) {
+        Group *group = ref.groupIn(m_template);
+        if (!group)
+            return std::nullopt;
+        slot = ref.slot == BandRef::GroupHeader ? &group->header : &group->footer;
+    }
+    change(QStringLiteral("Add band"), [&] { *slot = Band{NewBandHeight, {}}; });
+    return ref;
+}
+
+BandRef DesignerDocument::addDataSection(const QString &dataset)
+{
+    change(QStringLiteral("Add data section"), [&] { m_template.data.push_back(DataSection{dataset, {}, Band{NewBandHeight, {}}}); });
+    return {BandRef::Detail, int(m_template.data.size()) - 1};
+}
+
+std::optional<BandRef> DesignerDocument::addGroup(int section, const QString &condition)
+{
+    DataSection *owner = BandRef{BandRef::Detail, section}.sectionIn(m_template);
+    if (!owner)
+        return std::nullopt;
+    change(QStringLiteral("Add group"), [&] {
+        owner->groups.push_back(Group{condition, false, false, Band{NewBandHeight, {}}, Band{NewBandHeight, {}}});
+    });
+    return BandRef{BandRef::GroupHeader, section, int(owner->groups.size()) - 1};
+}
+
+void DesignerDocument::removeBand(const BandRef &ref)
+{
+    if (!band(ref))
+        return;
+    change(QStringLiteral("Remove band"), [&] {
+        if (std::optional<Band> *slot = ref.pageSlotIn(m_template)) {
+            slot->reset();
+            return;
+        }
+        if (ref.slot == BandRef::Detail) {
+            m_template.data.erase(m_template.data.begin() + ref.section);
+            return;
+        }
+        Group *group = ref.groupIn(m_template);
+        (ref.slot == BandRef::GroupHeader ? group->header : group->footer).reset();
+        if (!group->header && !group->footer) {
+            auto &groups = ref.sectionIn(m_template)->groups;
+            groups.erase(groups.begin() + ref.group);
+        }
+    });
+}
+
+bool DesignerDocument::canMoveBand(const BandRef &ref, int by) const
+{
+    if (!band(ref))
+        return false;
+    if (ref.slot == BandRef::Detail)
+        return ref.section + by >= 0 && ref.section + by < int(m_template.data.size());
+    if (ref.inGroup())
+        return ref.group + by >= 0 && ref.group + by < int(m_template.data[size_t(ref.section)].groups.size());
+    return false;
+}
+
+BandRef DesignerDocument::moveBand(const BandRef &ref, int by)
+{
+    if (!canMoveBand(ref, by))
+        return ref;
+    BandRef moved = ref;
+    change(QStringLiteral("Move band"), [&] {
+        if (ref.slot == BandRef::Detail) {
+            std::swap(m_template.data[size_t(ref.section)], m_template.data[size_t(ref.section + by)]);
+            moved.section += by;
+        } else {
+            auto &groups = m_template.data[size_t(ref.section)].groups;
+            std::swap(groups[size_t(ref.group)], groups[size_t(ref.group + by)]);
+            moved.group += by;
+        }
+    });
+    return moved;
+}
+
+void DesignerDocument::setBandProperty(const BandRef &ref, const BandProperty &property, const QVariant &value)
+{
+    const bool ofThePage = !property.appliesTo;
+    if (!ofThePage && !(band(ref) && property.appliesTo(ref)))
+        return;
+    change(QStringLiteral("Change %1").arg(property.name.toLower()), [&] { property.set(m_template, ref, value); });
 }
 
 } // namespace kb::report

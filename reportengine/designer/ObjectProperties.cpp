@@ -48,7 +48,7 @@ const std::vector<ObjectProperty> &ObjectProperties::all()
         geometry(QStringLiteral("Top"), &QRectF::top, &QRectF::moveTop),
         geometry(QStringLiteral("Width"), &QRectF::width, &QRectF::setWidth),
         geometry(QStringLiteral("Height"), &QRectF::height, &QRectF::setHeight),
-        member(QStringLiteral("Text"), ObjectProperty::Text, &ReportObject::text),
+        member(QStringLiteral("Text"), ObjectProperty::Template, &ReportObject::text),
         member(QStringLiteral("Format"), ObjectProperty::Text, &ReportObject::format),
         fontMember(QStringLiteral("Font"), ObjectProperty::Text, &TextFont::family),
         fontMember(QStringLiteral("Font size"), ObjectProperty::Number, &TextFont::size),
@@ -90,6 +90,23 @@ QString ObjectProperties::kindName(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("Picture");
     }
     return {};
+}
+
+ReportObject ObjectProperties::prototype(ObjectKind kind)
+{
+    ReportObject object;
+    object.kind = kind;
+    object.name = kindName(kind);
+    switch (kind) {
+    case ObjectKind::Text:
+        object.geometry = {0, 0, 30, 5};
+        object.text = QStringLiteral("Text");
+        break;
+    case ObjectKind::Line: object.geometry = {0, 0, 30, 0}; break;
+    case ObjectKind::Rectangle: object.geometry = {0, 0, 30, 10}; break;
+    case ObjectKind::Picture: object.geometry = {0, 0, 20, 20}; break;
+    }
+    return object;
 }
 
 } // namespace kb::report

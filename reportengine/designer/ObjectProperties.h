@@ -13,7 +13,9 @@ namespace kb::report {
 // One editable property of a report object, as the property panel lists it.
 struct ObjectProperty
 {
-    enum Type { Number, Text, Bool, Color, Choice };
+    // Template: a text with embedded [expressions]; Expression: one expression (a condition);
+    // Dataset: the name of one of the report's datasets, empty for the main dataset.
+    enum Type { Number, Text, Bool, Color, Choice, Template, Expression, Dataset };
     QString name;
     Type type;
     QStringList choices; // Choice: the values, in their enum's order
@@ -30,6 +32,9 @@ public:
     static const ObjectProperty *find(const QString &name);
     // "Text", "Line", "Rectangle", "Picture"
     static QString kindName(ObjectKind kind);
+    // A new object of the palette: named after its kind, at the band's top left, in a size that
+    // shows; a picture still without its file.
+    static ReportObject prototype(ObjectKind kind);
 };
 
 } // namespace kb::report

@@ -29,26 +29,28 @@ std::optional<Shift> nearestShift(std::initializer_list<double> edges, const std
 
 } // namespace
 
+void SnapTargets::add(const QRectF &box, bool vertically)
+{
+    xs.insert(xs.end(), {box.left(), box.right()});
+    if (vertically)
+        ys.insert(ys.end(), {box.top(), box.bottom()});
+}
+
 double Snapping::toGrid(double value, double grid)
 {
     return grid > 0 ? std::round(value / grid) * grid : value;
 }
 
-SnapResult Snapping::snap(const QRectF &box, const std::vector<QRectF> &others, double grid, double tolerance)
+SnapResult Snapping::snap(const QRectF &box, const SnapTargets &targets, double grid, double tolerance)
 {
-    std::vector<double> xs, ys;
-    for (const QRectF &other : others) {
-        xs.insert(xs.end(), {other.left(), other.right()});
-        ys.insert(ys.end(), {other.top(), other.bottom()});
-    }
     SnapResult result;
-    if (const auto dx = nearestShift({box.left(), box.right()}, xs, tolerance)) {
+    if (const auto dx = nearestShift({box.left(), box.right()}, targets.xs, tolerance)) {
         result.offset.setX(dx->by);
         result.guides.push_back({Qt::Vertical, dx->target});
     } else {
         result.offset.setX(toGrid(box.left(), grid) - box.left());
     }
-    if (const auto dy = nearestShift({box.top(), box.bottom()}, ys, tolerance)) {
+    if (const auto dy = nearestShift({box.top(), box.bottom()}, targets.ys, tolerance)) {
         result.offset.setY(dy->by);
         result.guides.push_back({Qt::Horizontal, dy->target});
     } else {

@@ -1,9 +1,16 @@
 #include "DesignerDocument.h"
+#include "ExpressionCheck.h"
+#include "ObjectClipboard.h"
 #include "TemplateFile.h"
+
+#include <QMimeData>
 
 #include <QTest>
 
 using namespace kb::report;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(kb::report::BandRef)
 
 // The designer's changes on a small template: a page header with two texts and a detail band
 // with one.
@@ -35,6 +42,33 @@ private:
         t.data.push_back(DataSection{});
         t.data[0].detail = Band{6.0, {text(QStringLiteral("C"), {0, 0, 40, 5})}};
         return t;
+    }
+
+    // Two data sections; the first groups by account and by date, the second reads the accounts.
+    static ReportTemplate sectionsTemplate()
+    {
+        ReportTemplate t = smallTemplate();
+        t.data[0].groups = {Group{QStringLiteral("KontoName"), false, false, Band{4.0, {}}, Band{4.0, {}}},
+                            Group{QStringLiteral("Datum"), false, false, Band{3.0, {}}, std::nullopt}};
+        t.data.push_back(DataSection{QStringLiteral("frDBDataSet2"), {}, Band{7.0, {text(QStringLiteral("D"), {0, 0, 20, 5})}}});
+        return t;
+    }
+
+    static DatasetCatalog catalog()
+    {
+        return DatasetCatalog({{QStringLiteral("frDBDataSet1"), {QStringLiteral("Datum"), QStringLiteral("Buchungsbetrag")}, {}},
+                               {QStringLiteral("frDBDataSet2"), {QStringLiteral("KontoName")}, {}},
+                               {QStringLiteral("frDBDataSet3"), {QStringLiteral("1_Cent")}, {}},
+                               {QStringLiteral("Firma"), {QStringLiteral("Print1"), QStringLiteral("E-mail")}, {}}},
+                              QStringLiteral("frDBDataSet1"));
+    }
+
+    static QStringList namesOf(const std::vector<ReportObject> &objects)
+    {
+        QStringList names;
+        for (const ReportObject &o : objects)
+            names << o.name;
+        return names;
     }
 
     const ObjectRef a{{BandRef::PageHeader}, 0};
@@ -105,6 +139,12 @@ private slots:
                                              });
         QTest::newRow("width property keeps the left") << Step([=](DesignerDocument &d) { d.setProperty({a}, *ObjectProperties::find(QStringLiteral("Width")), 12.5); })
                                                        << Check([](const ReportTemplate &t) { return t.pageHeader->objects[0].geometry == QRectF(10, 2, 12.5, 5); });
+        QTest::newRow("same size as the first given, not the first in the band")
+            << Step([=](DesignerDocument &d) { d.makeSameSize({b, a}, SameSize::Both); })
+            << Check([](const ReportTemplate &t) { return t.pageHeader->objects[0].geometry == QRectF(10, 2, 20, 5); });
+        QTest::newRow("same width keeps the height")
+            << Step([=](DesignerDocument &d) { d.makeSameSize({a, b}, SameSize::Width); })
+            << Check([](const ReportTemplate &t) { return t.pageHeader->objects[1].geometry == QRectF(50, 8, 30, 5); });
         QTest::newRow("alignment choice") << Step([=](DesignerDocument &d) { d.setProperty({a}, *ObjectProperties::find(QStringLiteral("Horizontal alignment")), 2); })
                                           << Check([](const ReportTemplate &t) { return t.pageHeader->objects[0].hAlign == HAlign::Right; });
     }
@@ -158,6 +198,239 @@ private slots:
         const QRectF g = t.pageHeader->objects[0].geometry;
         QVERIFY2(qAbs(g.left() - expected.left()) < 1e-9 && qAbs(g.top() - expected.top()) < 1e-9,
                  qPrintable(QStringLiteral("%1,%2").arg(g.left()).arg(g.top())));
+    }
+
+    // Every band command on a template with two sections and two group levels, as one step that
+    // undo takes back completely.
+    void bandChanges_data()
+    {
+        QTest::addColumn<std::function<void(DesignerDocument &)>>("step");
+        QTest::addColumn<QStringList>("bands");
+        using Step = std::function<void(DesignerDocument &)>;
+        QTest::newRow("add a title below the page header")
+            << Step([](DesignerDocument &d) { QCOMPARE(d.addBand({BandRef::Title}), std::optional<BandRef>(BandRef{BandRef::Title})); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Title"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"),
+                           QStringLiteral("Detail 1"), QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("add the missing footer of a group")
+            << Step([](DesignerDocument &d) { QVERIFY(d.addBand({BandRef::GroupFooter, 0, 1})); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 2 1"), QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("add a group level, innermost")
+            << Step([](DesignerDocument &d) { QCOMPARE(d.addGroup(1, QStringLiteral("KontoName")), std::optional<BandRef>(BandRef{BandRef::GroupHeader, 1, 0})); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Group header 1 2"), QStringLiteral("Detail 2"), QStringLiteral("Group footer 1 2")};
+        QTest::newRow("add a data section")
+            << Step([](DesignerDocument &d) { QCOMPARE(d.addDataSection(QStringLiteral("frDBDataSet3")), (BandRef{BandRef::Detail, 2})); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2"), QStringLiteral("Detail 3")};
+        QTest::newRow("remove the page header with its objects")
+            << Step([](DesignerDocument &d) { d.removeBand({BandRef::PageHeader}); })
+            << QStringList{QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("remove a detail band with its section and groups")
+            << Step([](DesignerDocument &d) { d.removeBand({BandRef::Detail, 0}); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Detail")};
+        QTest::newRow("remove a group header keeps its footer")
+            << Step([](DesignerDocument &d) { d.removeBand({BandRef::GroupHeader, 0, 0}); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("remove a group's last band takes the level")
+            << Step([](DesignerDocument &d) {
+                   d.removeBand({BandRef::GroupHeader, 0, 1});
+                   QCOMPARE(d.reportTemplate().data[0].groups.size(), size_t(1));
+               })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("move a data section down")
+            << Step([](DesignerDocument &d) { QCOMPARE(d.moveBand({BandRef::Detail, 0}, 1), (BandRef{BandRef::Detail, 1})); })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Detail 1"), QStringLiteral("Group header 1 2"), QStringLiteral("Group header 2 2"),
+                           QStringLiteral("Detail 2"), QStringLiteral("Group footer 1 2")};
+        QTest::newRow("move the inner group level out")
+            << Step([](DesignerDocument &d) {
+                   QCOMPARE(d.moveBand({BandRef::GroupHeader, 0, 1}, -1), (BandRef{BandRef::GroupHeader, 0, 0}));
+                   QCOMPARE(d.reportTemplate().data[0].groups[0].condition, QStringLiteral("Datum"));
+               })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 2 1"), QStringLiteral("Detail 2")};
+        QTest::newRow("band properties")
+            << Step([](DesignerDocument &d) {
+                   d.setBandProperty({BandRef::Detail, 1}, *BandProperties::find(QStringLiteral("Dataset")), QString());
+                   QCOMPARE(d.undoStack().count(), 1);
+                   d.undoStack().undo();
+                   d.setBandProperty({BandRef::GroupFooter, 0, 0}, *BandProperties::find(QStringLiteral("Keep together")), true);
+                   QVERIFY(d.reportTemplate().data[0].groups[0].keepTogether);
+                   d.undoStack().undo();
+                   d.setBandProperty({BandRef::PageHeader}, *BandProperties::find(QStringLiteral("On first page")), false);
+                   QVERIFY(!d.reportTemplate().pageHeaderOnFirstPage);
+                   d.undoStack().undo();
+                   d.setBandProperty({}, *BandProperties::find(QStringLiteral("Page width")), 0.0);
+                   QCOMPARE(d.reportTemplate().page.width, 10.0);
+               })
+            << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
+                           QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};
+    }
+
+    void bandChanges()
+    {
+        QFETCH(std::function<void(DesignerDocument &)>, step);
+        QFETCH(QStringList, bands);
+        ReportTemplate t = sectionsTemplate();
+        const ReportTemplate original = t;
+        DesignerDocument doc(t);
+        step(doc);
+        QStringList names;
+        for (const BandRef &ref : doc.bands())
+            names << doc.bandName(ref);
+        QCOMPARE(names, bands);
+        QCOMPARE(doc.undoStack().index(), 1);
+        const ReportTemplate changed = t;
+        doc.undoStack().undo();
+        QCOMPARE(t, original);
+        doc.undoStack().redo();
+        QCOMPARE(t, changed);
+    }
+
+    void bandsWithoutPlaceAreNotAdded()
+    {
+        ReportTemplate t = sectionsTemplate();
+        DesignerDocument doc(t);
+        QVERIFY(!doc.addBand({BandRef::PageHeader}));
+        QVERIFY(!doc.addBand({BandRef::GroupHeader, 0, 5}));
+        QVERIFY(!doc.addGroup(7, QStringLiteral("Datum")));
+        QVERIFY(!doc.canMoveBand({BandRef::Detail, 1}, 1));
+        QVERIFY(!doc.canMoveBand({BandRef::PageHeader}, 1));
+        QCOMPARE(doc.undoStack().count(), 0);
+    }
+
+    void distribute_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QList<double>>("starts");
+        // Boxes at x 0 (10 wide), 15 (5 wide), 50 (10 wide); y 0 (5 high), 10 (5), 14 (2).
+        QTest::newRow("horizontally: 17.5 mm between") << int(Qt::Horizontal) << QList<double>{0, 27.5, 50};
+        QTest::newRow("vertically: 2 mm between") << int(Qt::Vertical) << QList<double>{0, 7, 14};
+    }
+
+    void distribute()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QList<double>, starts);
+        ReportTemplate t;
+        t.pageHeader = Band{20.0, {text(QStringLiteral("A"), {0, 0, 10, 5}), text(QStringLiteral("C"), {50, 14, 10, 2}),
+                                    text(QStringLiteral("B"), {15, 10, 5, 5})}};
+        t.summary = Band{10.0, {text(QStringLiteral("S"), {70, 3, 10, 5})}};
+        DesignerDocument doc(t);
+        const BandRef header{BandRef::PageHeader};
+        // The summary's object counts horizontally only: heights are per band.
+        const std::vector<ObjectRef> objects{{header, 0}, {header, 1}, {header, 2}};
+        doc.distribute(objects, Qt::Orientation(orientation));
+        const auto &o = t.pageHeader->objects;
+        const bool horizontal = orientation == Qt::Horizontal;
+        const auto start = [&](int i) { return horizontal ? o[size_t(i)].geometry.left() : o[size_t(i)].geometry.top(); };
+        QCOMPARE((QList<double>{start(0), start(2), start(1)}), starts);
+        QCOMPARE(doc.undoStack().count(), 1);
+
+        doc.distribute({{header, 0}, {header, 1}}, Qt::Horizontal);
+        doc.distribute({{header, 0}, {header, 1}, {{BandRef::Summary}, 0}}, Qt::Vertical);
+        QCOMPARE(doc.undoStack().count(), 1);
+    }
+
+    void zOrder()
+    {
+        ReportTemplate t = smallTemplate();
+        t.pageHeader->objects.push_back(text(QStringLiteral("E"), {0, 0, 5, 5}));
+        const ReportTemplate original = t;
+        DesignerDocument doc(t);
+        const BandRef header{BandRef::PageHeader};
+        QCOMPARE(doc.bringToFront({a, {{BandRef::Detail, 0}, 0}}), (std::vector<ObjectRef>{{header, 2}, {{BandRef::Detail, 0}, 0}}));
+        QCOMPARE(namesOf(t.pageHeader->objects), (QStringList{QStringLiteral("B"), QStringLiteral("E"), QStringLiteral("A")}));
+        QCOMPARE(doc.sendToBack({{header, 1}, {header, 2}}), (std::vector<ObjectRef>{{header, 0}, {header, 1}}));
+        QCOMPARE(namesOf(t.pageHeader->objects), (QStringList{QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("B")}));
+        QCOMPARE(doc.undoStack().count(), 2);
+        doc.undoStack().undo();
+        doc.undoStack().undo();
+        QCOMPARE(t, original);
+    }
+
+    // Copies of objects come back from the clipboard form equal; in their own band they move on
+    // by the grid until none lies on another, in a band without them they keep their place.
+    void pasteLandsEqualButOffset()
+    {
+        ReportTemplate t = smallTemplate();
+        DesignerDocument doc(t);
+        std::unique_ptr<QMimeData> copied(ObjectClipboard::mimeData({t.pageHeader->objects[0], t.pageHeader->objects[1]}));
+        const std::vector<ReportObject> objects = ObjectClipboard::objects(copied.get());
+        QCOMPARE(objects, (std::vector<ReportObject>{t.pageHeader->objects[0], t.pageHeader->objects[1]}));
+
+        const BandRef header{BandRef::PageHeader};
+        QCOMPARE(doc.paste(header, objects), (std::vector<ObjectRef>{{header, 2}, {header, 3}}));
+        ReportObject moved = objects[0];
+        moved.geometry.translate(2.5, 2.5);
+        QCOMPARE(t.pageHeader->objects[2], moved);
+        QCOMPARE(t.pageHeader->objects[3].geometry, QRectF(52.5, 10.5, 20, 5));
+        doc.paste(header, objects);
+        QCOMPARE(t.pageHeader->objects[4].geometry.topLeft(), QPointF(15, 7));
+        // B's next copy would reach below the 20 mm band: all go right only.
+        doc.paste(header, objects);
+        QCOMPARE(t.pageHeader->objects[6].geometry.topLeft(), QPointF(17.5, 7));
+
+        // The detail band is 6 mm high: A (2 to 7) and B (8 to 13) move up to fit.
+        const std::vector<ObjectRef> inDetail = doc.paste({BandRef::Detail, 0}, objects);
+        QCOMPARE(t.data[0].detail.objects[1].geometry, QRectF(10, 1, 30, 5));
+        QCOMPARE(t.data[0].detail.objects[2].geometry, QRectF(50, 1, 20, 5));
+        QCOMPARE(inDetail.size(), size_t(2));
+        QCOMPARE(doc.undoStack().count(), 4);
+        QVERIFY(ObjectClipboard::objects(nullptr).empty());
+    }
+
+    // A box moved near a column of another band lines up with it; tops and bottoms of other
+    // bands mean nothing to it.
+    void snapsToColumnsOfOtherBands()
+    {
+        ReportTemplate t = smallTemplate();
+        DesignerDocument doc(t);
+        const ObjectRef c{{BandRef::Detail, 0}, 0};
+        // C (0,0 40x5) by 30.4, 8.3: its right edge meets B's right (70) in the page header; its
+        // top (8.3) is near B's top (8), which does not count, so it goes to the grid (7.5).
+        const SnapResult snap = doc.snapMove({c}, {30.4, 8.3});
+        QCOMPARE(snap.guides, (std::vector<SnapGuide>{{Qt::Vertical, 70}}));
+        doc.moveObjects({c}, {30.4, 8.3}, true);
+        QCOMPARE(t.data[0].detail.objects[0].geometry.topLeft(), QPointF(30, 7.5));
+    }
+
+    void fieldDrop_data()
+    {
+        QTest::addColumn<BandRef>("band");
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        const BandRef detail{BandRef::Detail, 0};
+        QTest::newRow("the band's own dataset: unqualified") << detail << u"frdbdataset1"_s << u"Datum"_s << u"[Datum]"_s;
+        QTest::newRow("another dataset: qualified") << detail << u"frDBDataSet2"_s << u"KontoName"_s << u"[frDBDataSet2.KontoName]"_s;
+        QTest::newRow("outside the data: qualified") << BandRef{BandRef::PageHeader} << u"frDBDataSet1"_s << u"Datum"_s
+                                                     << u"[frDBDataSet1.Datum]"_s;
+        QTest::newRow("company field that is no plain name") << BandRef{BandRef::PageHeader} << u"Firma"_s << u"E-mail"_s
+                                                             << u"[Firma.\"E-mail\"]"_s;
+        QTest::newRow("name that starts with a digit") << detail << u"frDBDataSet3"_s << u"1_Cent"_s << u"[frDBDataSet3.\"1_Cent\"]"_s;
+    }
+
+    // A field dropped on a band: a text showing it, named after it, on the grid, one step, and
+    // one the engine reads.
+    void fieldDrop()
+    {
+        QFETCH(BandRef, band);
+        QFETCH(QString, dataset);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        ReportTemplate t = smallTemplate();
+        DesignerDocument doc(t, catalog());
+        const ObjectRef ref = doc.placeField(band, dataset, field, {11.2, 1.4});
+        const ReportObject &dropped = *doc.object(ref);
+        QCOMPARE(dropped.text, text);
+        QCOMPARE(dropped.name, field);
+        QCOMPARE(dropped.geometry, QRectF(10, 2.5, 30, 5));
+        QCOMPARE(doc.undoStack().count(), 1);
+        QCOMPARE(ExpressionCheck(doc.catalog()).problemInText(dropped.text, doc.datasetOf(band)), QString());
     }
 
     void undoAfterDeleteRestoresTheFileForm()

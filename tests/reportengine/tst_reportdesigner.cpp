@@ -1,5 +1,9 @@
 #include "DesignerCanvas.h"
+#include "ExpressionEditor.h"
+#include "FieldListPanel.h"
 #include "FormatSettings.h"
+#include "MemoryDataset.h"
+#include "PropertyPanel.h"
 #include "Report.h"
 #include "ReportDesigner.h"
 #include "ScriptedUiServices.h"
@@ -7,19 +11,26 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace kb;
 using namespace kb::report;
+using namespace Qt::StringLiterals;
 
-// The designer window on a report loaded from a template file of its own directory.
+// The designer window on a report loaded from a template file of its own directory, over bookings
+// (the main dataset) and accounts.
 class tst_ReportDesigner : public QObject
 {
     Q_OBJECT
@@ -30,6 +41,8 @@ private:
     FormatSettings m_formats;
     QPrinter m_printer;
     std::unique_ptr<Report> m_report;
+    test::MemoryDataset m_bookings{{u"Datum"_s, u"Text"_s}, {{Value(QDate(2007, 3, 1)), Value(u"Anfangsbestand"_s)}}};
+    test::MemoryDataset m_accounts{{u"KontoName"_s}};
     const ObjectRef m_first{{BandRef::PageHeader}, 0};
 
     QString path() const { return m_dir->filePath(QStringLiteral("Kassenbuch.frf")); }
@@ -55,6 +68,10 @@ private slots:
         TemplateFile::save(smallTemplate(), path());
         m_ui = std::make_unique<ScriptedUiServices>();
         m_report = std::make_unique<Report>(*m_ui, m_formats, m_printer);
+        m_report->datasets().add(u"frDBDataSet1"_s, m_bookings);
+        m_report->datasets().add(u"frDBDataSet2"_s, m_accounts);
+        m_report->setMainDataset(u"frDBDataSet1"_s);
+        m_report->showProgress = false;
         m_report->loadTemplate(path());
     }
 
@@ -95,6 +112,187 @@ private slots:
         m_ui->expectDialog(QStringLiteral("SaveChangesQuestion"), [](QDialog &) { return int(QMessageBox::No); });
         designer.reject();
         QVERIFY(m_problemsFree());
+    }
+
+    // Ctrl+C and Ctrl+V copy the selection into its band where it shows beside the original,
+    // selected; Ctrl+Z takes the paste back; Ctrl+X cuts.
+    void copyAndPasteWithTheKeys()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        designer.show();
+        designer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&designer));
+        DesignerCanvas &canvas = designer.canvas();
+        canvas.select({m_first});
+        canvas.setFocus();
+        QTest::keyClick(&canvas, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&canvas, Qt::Key_V, Qt::ControlModifier);
+        const auto &objects = m_report->reportTemplate().pageHeader->objects;
+        QCOMPARE(objects.size(), size_t(2));
+        ReportObject expected = smallTemplate().pageHeader->objects.front();
+        expected.geometry.translate(2.5, 2.5);
+        QCOMPARE(objects[1], expected);
+        QCOMPARE(canvas.selection(), (std::vector<ObjectRef>{{{BandRef::PageHeader}, 1}}));
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_report->reportTemplate(), smallTemplate());
+
+        canvas.select({m_first});
+        QTest::keyClick(&canvas, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(m_report->reportTemplate().pageHeader->objects.empty());
+        canvas.setCurrentBand(BandRef{BandRef::Detail, 0});
+        QTest::keyClick(&canvas, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_report->reportTemplate().data[0].detail.objects.size(), size_t(1));
+        QApplication::clipboard()->clear();
+        m_ui->expectDialog(u"SaveChangesQuestion"_s, [](QDialog &) { return int(QMessageBox::No); });
+        designer.reject();
+    }
+
+    // A field dragged from the field list onto the detail band becomes a text showing it, where
+    // it was dropped.
+    void fieldDroppedOnABand()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        FieldListPanel &fields = designer.fieldList();
+        QCOMPARE(fields.topLevelItem(0)->text(0), u"frDBDataSet1 (main dataset)"_s);
+        QTreeWidgetItem *account = fields.findItems(u"KontoName"_s, Qt::MatchExactly | Qt::MatchRecursive).front();
+        std::unique_ptr<QMimeData> dragged(fields.model()->mimeData({fields.indexFromItem(account)}));
+
+        DesignerCanvas &canvas = designer.canvas();
+        const DesignerCanvas::BandArea detail = canvas.layout().back();
+        QCOMPARE(detail.band, (BandRef{BandRef::Detail, 0}));
+        const QPointF at = canvas.toWidget({m_report->reportTemplate().page.marginLeft + 20.4, detail.top + 0.6});
+        // Qt delivers a drop to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&canvas, &drop);
+        const auto &objects = m_report->reportTemplate().data[0].detail.objects;
+        QCOMPARE(objects.size(), size_t(1));
+        QCOMPARE(objects[0].text, u"[frDBDataSet2.KontoName]"_s);
+        QCOMPARE(objects[0].geometry.topLeft(), QPointF(20, 0));
+        QCOMPARE(canvas.selection(), (std::vector<ObjectRef>{{detail.band, 0}}));
+        designer.action(u"Undo"_s)->trigger();
+        QVERIFY(objects.empty());
+    }
+
+    // The text's "..." opens the expression editor, which refuses a field the dataset does not
+    // have with the engine's "Error" box and gives the corrected text to the object, as one step.
+    void textEditedInTheExpressionEditor()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        designer.show();
+        designer.canvas().select({m_first});
+        auto *more = designer.properties().findChild<QToolButton *>(u"EditText"_s);
+        QVERIFY(more);
+        QString error;
+        m_ui->expectDialog(u"ExpressionEditor"_s, [&](QDialog &dialog) {
+            auto &editor = static_cast<ExpressionEditor &>(dialog);
+            [&] { QCOMPARE(editor.text(), u"Kassenbuch [Firma.Print1]"_s); }();
+            editor.setText(u"Kassenbuch [Datumm]"_s);
+            editor.accept();
+            editor.setText(u"Kassenbuch [frDBDataSet1.Datum]"_s);
+            editor.accept();
+            return editor.result();
+        });
+        m_ui->expectDialog(u"QMessageBox"_s, [&](QDialog &box) {
+            error = box.windowTitle() + u": "_s + static_cast<QMessageBox &>(box).text();
+            return int(QMessageBox::Ok);
+        });
+        more->click();
+        QCOMPARE(error, u"Error: \"[Datumm]\": unknown field \"Datumm\" in frDBDataSet1"_s);
+        QCOMPARE(first().text, u"Kassenbuch [frDBDataSet1.Datum]"_s);
+        QCOMPARE(designer.document().undoStack().count(), 1);
+        QVERIFY(m_ui->problems().isEmpty());
+    }
+
+    // Without selected objects the panel shows the current band's properties, without a band the
+    // page's; the band commands work on the current band.
+    void bandAndPageProperties()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        designer.show();
+        DesignerCanvas &canvas = designer.canvas();
+        PropertyPanel &panel = designer.properties();
+        ReportTemplate &edited = m_report->reportTemplate();
+        canvas.setCurrentBand(BandRef{BandRef::Detail, 0});
+        auto *datasets = qobject_cast<QComboBox *>(panel.cellWidget(panel.rowOf(u"Dataset"_s), 1));
+        QVERIFY(datasets);
+        QCOMPARE(datasets->currentText(), u"(main dataset)"_s);
+        QCOMPARE(datasets->count(), 3);
+        datasets->setCurrentIndex(datasets->findText(u"frDBDataSet2"_s));
+        QCOMPARE(edited.data[0].dataset, u"frDBDataSet2"_s);
+
+        canvas.setCurrentBand(std::nullopt);
+        QCOMPARE(panel.rowOf(u"Dataset"_s), -1);
+        panel.item(panel.rowOf(u"Margin left"_s), 1)->setText(u"20"_s);
+        QCOMPARE(edited.page.marginLeft, 20.0);
+
+        canvas.setCurrentBand(BandRef{BandRef::PageHeader});
+        QVERIFY(designer.action(u"RemoveBand"_s)->isEnabled());
+        QVERIFY(!designer.action(u"MoveBandUp"_s)->isEnabled());
+        designer.action(u"RemoveBand"_s)->trigger();
+        QVERIFY(!edited.pageHeader);
+        QCOMPARE(designer.document().undoStack().count(), 3);
+        for (int i = 0; i < 3; ++i)
+            designer.action(u"Undo"_s)->trigger();
+        QCOMPARE(edited, smallTemplate());
+    }
+
+    // What the designer draws is what the engine prints: the saved template loads back equal, and
+    // the engine's first page holds the designer's items, band by band, in the same places,
+    // styles and texts.
+    void savedTemplatePrintsAsDrawn()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        DesignerDocument &doc = designer.document();
+        doc.setProperty({m_first}, *ObjectProperties::find(u"Text"_s), u"Kassenbuch"_s);
+        doc.setProperty({m_first}, *ObjectProperties::find(u"Bold"_s), true);
+        doc.moveObjects({m_first}, {5, 3});
+        const BandRef detail{BandRef::Detail, 0};
+        ReportObject amount = ObjectProperties::prototype(ObjectKind::Text);
+        amount.hAlign = HAlign::Right;
+        amount.frame.bottom = true;
+        doc.placeObject(detail, amount, {40, 0});
+        ReportObject box = ObjectProperties::prototype(ObjectKind::Rectangle);
+        box.fill = QColor(230, 230, 230);
+        box.geometry.setHeight(4);
+        doc.placeObject(detail, box, {80, 0.5});
+        const BandRef footer = *doc.addBand({BandRef::PageFooter});
+        doc.placeObject(footer, ObjectProperties::prototype(ObjectKind::Line), {0, 1});
+        doc.placeObject(footer, ObjectProperties::prototype(ObjectKind::Text), {120, 2.5});
+        QVERIFY(designer.save());
+        QCOMPARE(TemplateFile::load(path()), m_report->reportTemplate());
+
+        Report engine(*m_ui, m_formats, m_printer);
+        engine.datasets().add(u"frDBDataSet1"_s, m_bookings);
+        engine.setMainDataset(u"frDBDataSet1"_s);
+        engine.showProgress = false;
+        engine.loadTemplate(path());
+        QVERIFY(engine.prepareReport());
+        const PreparedReport &printed = engine.preparedReport();
+        const PreparedReport drawn = designer.canvas().sheet();
+        const auto band = [](const PreparedReport &report, BandKind kind) {
+            std::vector<Primitive> items;
+            for (const Primitive &p : report.pages.front().items) {
+                if (p.band == kind)
+                    items.push_back(p);
+            }
+            return items;
+        };
+        for (BandKind kind : {BandKind::PageHeader, BandKind::Detail, BandKind::PageFooter}) {
+            const std::vector<Primitive> d = band(drawn, kind), e = band(printed, kind);
+            QCOMPARE(e.size(), d.size());
+            QVERIFY(!d.empty());
+            for (size_t i = 0; i < d.size(); ++i) {
+                QCOMPARE(e[i].kind, d[i].kind);
+                QCOMPARE(e[i].text, d[i].text);
+                QCOMPARE(printed.styleOf(e[i]), drawn.styleOf(d[i]));
+                QCOMPARE(QRectF(e[i].x, e[i].y - e[0].y, e[i].width, e[i].height), QRectF(d[i].x, d[i].y - d[0].y, d[i].width, d[i].height));
+            }
+        }
     }
 
     // Save goes back to the loaded file, which the engine then reads as the designer left it,
