@@ -1,5 +1,6 @@
 #include "ReportComponents.h"
 
+#include "CashReconciliation.h"
 #include "DataDirectorySetup.h"
 #include "TDataForm.h"
 
@@ -13,12 +14,14 @@ ReportComponents::ReportComponents(TDataForm &data, UiServices &ui, const Format
       frDBDataSet2(data.KontenTable, [&data] { data.KontenTable.open(); }),
       frDBDataSet3(data.Query, [&data] { data.Query.open(); }),
       companyRecord(data.FirmaTable, [&data] { data.FirmaTable.open(); }),
+      reconciliation(CashReconciliation::reportFields()),
       m_programDirectory(data.programDirectory())
 {
     frReport1.datasets().add(QStringLiteral("frDBDataSet1"), frDBDataSet1);
     frReport1.datasets().add(QStringLiteral("frDBDataSet2"), frDBDataSet2);
     frReport1.datasets().add(QStringLiteral("frDBDataSet3"), frDBDataSet3);
     frReport1.datasets().add(companyRecordName(), companyRecord);
+    frReport1.datasets().add(reconciliationName(), reconciliation);
     frReport1.setMainDataset(QStringLiteral("frDBDataSet1"));
     frReport1.previewButtons = report::PreviewButtons{};
     frReport1.initialZoom = report::InitialZoom::Default;

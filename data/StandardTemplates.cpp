@@ -341,11 +341,23 @@ ReportTemplate cashCount()
     objects.push_back(line(20, y + 1, 105, 0.4));
     objects.push_back(T({}, 20, y + 2, 65, 6, QStringLiteral("Summe")).bold().size(10));
     objects.push_back(T(QStringLiteral("Summe"), 85, y + 2, 40, 6, QStringLiteral("[Summe]")).bold().size(10).format(QStringLiteral("money")).right());
-    objects.push_back(T({}, 20, y + 25, 60, 5, QStringLiteral("Gezählt von:")).size(9));
-    objects.push_back(line(45, y + 29, 80, 0.2));
+    // The comparison with the booked balance the cash count computed before printing.
+    y += 11;
+    objects.push_back(T({}, 20, y, 45, 5, QStringLiteral("Gebuchter Kassenbestand")).size(9));
+    objects.push_back(T(QStringLiteral("Bestandsdatum"), 65, y, 20, 5, QStringLiteral("[Abgleich.Bestandsdatum]")).size(9).right());
+    objects.push_back(T(QStringLiteral("Kassenbestand"), 85, y, 40, 5, QStringLiteral("[Abgleich.Kassenbestand]"))
+                          .size(9).format(QStringLiteral("money")).right());
+    objects.push_back(T({}, 20, y + 5, 65, 5, QStringLiteral("Differenz (gezählt - gebucht)")).size(9));
+    objects.push_back(T(QStringLiteral("Differenz"), 85, y + 5, 40, 5, QStringLiteral("[Abgleich.Differenz]"))
+                          .size(9).format(QStringLiteral("money")).right().bold());
+    objects.push_back(T(QStringLiteral("Ergebnis"), 20, y + 12, 140, 10, QStringLiteral("[Abgleich.Ergebnis]")).size(9).italic().wrap());
     DataSection count;
-    count.detail = band(y + 35, objects);
+    count.detail = band(y + 22, objects);
     r.data.push_back(count);
+    r.summary = band(20, {
+        T({}, 20, 8, 60, 5, QStringLiteral("Gezählt von:")).size(9),
+        line(45, 12, 80, 0.2),
+    });
     r.pageFooter = pageFooter();
     return r;
 }

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "CashReconciliation.h"
 #include "CsvExport.h"
 #include "CodePage1252.h"
 #include "PdfExport.h"
@@ -81,6 +82,9 @@ private slots:
             m_f->data->Query.close();
             m_f->data->Query.setSql({QStringLiteral("SELECT * FROM \"BKASSE.ADT\" WHERE ID=1")});
             m_f->data->Query.open();
+            const QDate day(2007, 3, 31);
+            CashReconciliation::describe(m_f->reports->reconciliation, Money::fromUnits(6568700),
+                                         CashReconciliation::Booked{Money::fromInteger(650), day}, day);
             ReportRunner::show(*m_f->reports, QStringLiteral("frDBDataSet3"), QStringLiteral("BarKasse.frf"));
         } else {
             runCommand(handler);
