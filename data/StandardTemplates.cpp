@@ -162,12 +162,12 @@ ReportTemplate cashBook()
     };
     std::vector<ReportObject> summary{line(0, 1, ContentWidth, 0.4)};
     const std::pair<ReportObject, ReportObject> lines[] = {
-        summaryLine(3, QStringLiteral("Anfangsbestand"),
-                    QStringLiteral("[FIRST(Zeilenbestand - IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag), report)]")),
+        summaryLine(3, QStringLiteral("Anfangsbestand"), QStringLiteral("[Zeitraum.Anfangsbestand]")),
         summaryLine(8, QStringLiteral("Summe Einnahmen"), QStringLiteral("[SUM(%1, report)]").arg(Income)),
         summaryLine(13, QStringLiteral("Summe Ausgaben"), QStringLiteral("[SUM(%1, report)]").arg(Expense)),
         summaryLine(18, QStringLiteral("darin enthaltene USt"), QStringLiteral("[SUM(UMSTinEURO, report)]")),
-        summaryLine(24, QStringLiteral("Endbestand"), QStringLiteral("[LAST(Zeilenbestand, report)]"), true),
+        summaryLine(24, QStringLiteral("Endbestand"),
+                    QStringLiteral("[Zeitraum.Anfangsbestand + SUM(IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag), report)]"), true),
     };
     for (const auto &[label, value] : lines) {
         summary.push_back(label);
