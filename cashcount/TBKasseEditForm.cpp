@@ -6,6 +6,7 @@
 #include "CommandGuard.h"
 #include "DbEdit.h"
 #include "DenominationPicture.h"
+#include "DialogParts.h"
 #include "FormatSettings.h"
 #include "HelpViewer.h"
 #include "ReportComponents.h"
@@ -13,7 +14,6 @@
 #include "TDataForm.h"
 #include "UiServices.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,13 +37,7 @@ QString templateFile()
 TBKasseEditForm::TBKasseEditForm(ApplicationContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
-    setObjectName(QStringLiteral("BKasseEditForm"));
-    setWindowTitle(QStringLiteral("Kassenzählung"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (parent)
-        setFont(parent->font());
-    setFixedSize(468, 528);
+    DialogParts::setUpFixed(*this, QStringLiteral("BKasseEditForm"), QStringLiteral("Kassenzählung"), {468, 528});
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -52,34 +46,13 @@ TBKasseEditForm::TBKasseEditForm(ApplicationContext &context, QWidget *parent)
     // Widgets are made in tab order; the layouts place them.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
-    addHeading(*layout);
+    DialogParts::addHeading(*this, *layout, QIcon(DenominationPicture::icon(QSize(32, 32))),
+                            QStringLiteral("Kasse auszählen / Bargeldinventur"));
     addTopRow(*layout);
     addCounts(*layout);
     addRemark(*layout);
     addButtons(*layout);
     showTotal();
-}
-
-void TBKasseEditForm::addHeading(QVBoxLayout &layout)
-{
-    auto *icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setPixmap(DenominationPicture::icon(QSize(32, 32)));
-    auto *heading = new QLabel(QStringLiteral("Kasse auszählen / Bargeldinventur"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
-    heading->setFont(bold);
-    auto *row = new QHBoxLayout;
-    row->addWidget(icon);
-    row->addWidget(heading, 1);
-    layout.addLayout(row);
-    auto *rule = new QFrame(this);
-    rule->setObjectName(QStringLiteral("Bevel1"));
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    layout.addWidget(rule);
 }
 
 void TBKasseEditForm::addTopRow(QVBoxLayout &layout)
@@ -241,15 +214,15 @@ void TBKasseEditForm::BtnViewClick(QPushButton *sender)
     }
     selectCountIntoQuery();
     ReportComponents &reports = ReportRunner::components(m_context.data, m_context.ui, m_context.formats, m_context.printer);
-    const QString mainDataset = QStringLiteral("frDBDataSet3");
+    // A template that cannot be opened stops here, before anything is reconciled or shown.
+    ReportRunner::load(reports, QStringLiteral("frDBDataSet3"), templateFile());
     if (sender == m_BtnDesign) {
-        ReportRunner::design(reports, mainDataset, templateFile());
+        reconcileForDesign(reports);
+        reports.frReport1.designReport();
         return;
     }
-    // A template that cannot be opened stops here, before the reconciliation is shown.
-    reports.frReport1.loadTemplate(reports.templatePath(templateFile()));
-    reconcile();
-    ReportRunner::show(reports, mainDataset, templateFile());
+    m_context.ui.information(reconcile(reports));
+    reports.frReport1.showReport();
 }
 
 void TBKasseEditForm::selectCountIntoQuery()
@@ -261,13 +234,25 @@ void TBKasseEditForm::selectCountIntoQuery()
     data.Query.open();
 }
 
-void TBKasseEditForm::reconcile()
+QString TBKasseEditForm::reconcile(ReportComponents &reports)
 {
     Table &bkasse = m_context.data.BKasseTable;
     const QDate day = bkasse.fieldByName(QStringLiteral("Datum")).asDate();
+    const Money counted = bkasse.fieldByName(QStringLiteral("Summe")).asMoney();
     const auto booked = CashReconciliation::lastBookingUpTo(m_context.data.KasseTable, day);
-    m_context.ui.information(
-        CashReconciliation::message(bkasse.fieldByName(QStringLiteral("Summe")).asMoney(), booked, day));
+    CashReconciliation::describe(reports.reconciliation, counted, booked, day);
+    return CashReconciliation::message(counted, booked, day);
+}
+
+// The designer's preview shows the same reconciliation the printout would, but designing does
+// not move the journal.
+void TBKasseEditForm::reconcileForDesign(ReportComponents &reports)
+{
+    Table &kasse = m_context.data.KasseTable;
+    const int position = kasse.position();
+    reconcile(reports);
+    if (kasse.recordCount() > 0)
+        kasse.moveTo(position);
 }
 
 } // namespace kb

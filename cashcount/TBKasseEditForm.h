@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace kb {
 
 class DbEdit;
+class ReportComponents;
 struct ApplicationContext;
 
 // The count of one till on one day, edited in place on BKasseTable's current record: date and
@@ -39,7 +40,6 @@ public:
     void reject() override;
 
 private:
-    void addHeading(QVBoxLayout &layout);
     void addTopRow(QVBoxLayout &layout);
     void addCounts(QVBoxLayout &layout);
     void addRemark(QVBoxLayout &layout);
@@ -49,7 +49,10 @@ private:
     void storePending();
     void showTotal();
     void selectCountIntoQuery();
-    void reconcile();
+    // Compares the count with the booked balance, hands the result to the printout and returns
+    // the information text; the journal is left on the booking compared with.
+    QString reconcile(ReportComponents &reports);
+    void reconcileForDesign(ReportComponents &reports);
 
     ApplicationContext &m_context;
     QList<DbEdit *> m_counts;

@@ -1,5 +1,6 @@
 #include "CashReconciliation.h"
 
+#include "MemoryDataset.h"
 #include "Table.h"
 #include "TextForms.h"
 
@@ -59,6 +60,20 @@ QString CashReconciliation::message(const Money &counted, const std::optional<Bo
     return QStringLiteral("Der gezählte Kassenbestand mit %1 Euro stimmt mit dem letzten Kassenbestand über %2 Euro vom "
                           "%3 nicht überein.\n\n%4")
         .arg(euro(counted), euro(booked->balance), date, difference(counted, booked->balance));
+}
+
+QStringList CashReconciliation::reportFields()
+{
+    return {QStringLiteral("Gezaehlt"), QStringLiteral("Kassenbestand"), QStringLiteral("Bestandsdatum"),
+            QStringLiteral("Differenz"), QStringLiteral("Ergebnis")};
+}
+
+void CashReconciliation::describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
+                                  const QDate &countDate)
+{
+    const Money balance = booked ? booked->balance : Money();
+    target.setRows({{counted, balance, booked ? report::Value(booked->date) : report::Value(), counted - balance,
+                     message(counted, booked, countDate)}});
 }
 
 } // namespace kb

@@ -4,12 +4,17 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace kb {
 
 class Table;
+
+namespace report {
+class MemoryDataset;
+}
 
 // The comparison of a counted till with the booked cash balance of the current company.
 class CashReconciliation
@@ -29,6 +34,13 @@ public:
     // The information text: agreement, or the difference and whether the till holds too little
     // or too much. Without a booking the booked balance is 0 and the text says so.
     static QString message(const Money &counted, const std::optional<Booked> &booked, const QDate &countDate);
+
+    // The same comparison as one row the count's printout reads: Gezaehlt, Kassenbestand,
+    // Bestandsdatum (empty without a booking), Differenz (counted less booked) and Ergebnis (the
+    // information text).
+    static void describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
+                         const QDate &countDate);
+    static QStringList reportFields();
 };
 
 } // namespace kb

@@ -1,5 +1,6 @@
 #include "ReportComponents.h"
 
+#include "CashReconciliation.h"
 #include "DataDirectorySetup.h"
 #include "TDataForm.h"
 
@@ -13,12 +14,17 @@ ReportComponents::ReportComponents(TDataForm &data, UiServices &ui, const Format
       frDBDataSet2(data.KontenTable, [&data] { data.KontenTable.open(); }),
       frDBDataSet3(data.Query, [&data] { data.Query.open(); }),
       companyRecord(data.FirmaTable, [&data] { data.FirmaTable.open(); }),
+      period({QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Anfangsbestand")}),
+      reconciliation(CashReconciliation::reportFields()),
       m_programDirectory(data.programDirectory())
 {
     frReport1.datasets().add(QStringLiteral("frDBDataSet1"), frDBDataSet1);
     frReport1.datasets().add(QStringLiteral("frDBDataSet2"), frDBDataSet2);
     frReport1.datasets().add(QStringLiteral("frDBDataSet3"), frDBDataSet3);
     frReport1.datasets().add(companyRecordName(), companyRecord);
+    frReport1.datasets().add(periodName(), period);
+    frReport1.datasets().add(reconciliationName(), reconciliation);
+    clearPeriod();
     frReport1.setMainDataset(QStringLiteral("frDBDataSet1"));
     frReport1.previewButtons = report::PreviewButtons{};
     frReport1.initialZoom = report::InitialZoom::Default;
@@ -29,6 +35,11 @@ ReportComponents::ReportComponents(TDataForm &data, UiServices &ui, const Format
     frReport1.addExport(frCSVExport1);
     frReport1.addExport(frHTMExport1);
     frReport1.addExport(pdfExport);
+}
+
+void ReportComponents::setPeriod(const QDate &first, const QDate &last, const Money &opening)
+{
+    period.setRows({{first, last, opening}});
 }
 
 QString ReportComponents::templatePath(const QString &fileName) const

@@ -162,12 +162,12 @@ ReportTemplate cashBook()
     };
     std::vector<ReportObject> summary{line(0, 1, ContentWidth, 0.4)};
     const std::pair<ReportObject, ReportObject> lines[] = {
-        summaryLine(3, QStringLiteral("Anfangsbestand"),
-                    QStringLiteral("[FIRST(Zeilenbestand - IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag), report)]")),
+        summaryLine(3, QStringLiteral("Anfangsbestand"), QStringLiteral("[Zeitraum.Anfangsbestand]")),
         summaryLine(8, QStringLiteral("Summe Einnahmen"), QStringLiteral("[SUM(%1, report)]").arg(Income)),
         summaryLine(13, QStringLiteral("Summe Ausgaben"), QStringLiteral("[SUM(%1, report)]").arg(Expense)),
         summaryLine(18, QStringLiteral("darin enthaltene USt"), QStringLiteral("[SUM(UMSTinEURO, report)]")),
-        summaryLine(24, QStringLiteral("Endbestand"), QStringLiteral("[LAST(Zeilenbestand, report)]"), true),
+        summaryLine(24, QStringLiteral("Endbestand"),
+                    QStringLiteral("[Zeitraum.Anfangsbestand + SUM(IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag), report)]"), true),
     };
     for (const auto &[label, value] : lines) {
         summary.push_back(label);
@@ -341,11 +341,23 @@ ReportTemplate cashCount()
     objects.push_back(line(20, y + 1, 105, 0.4));
     objects.push_back(T({}, 20, y + 2, 65, 6, QStringLiteral("Summe")).bold().size(10));
     objects.push_back(T(QStringLiteral("Summe"), 85, y + 2, 40, 6, QStringLiteral("[Summe]")).bold().size(10).format(QStringLiteral("money")).right());
-    objects.push_back(T({}, 20, y + 25, 60, 5, QStringLiteral("Gezählt von:")).size(9));
-    objects.push_back(line(45, y + 29, 80, 0.2));
+    // The comparison with the booked balance the cash count computed before printing.
+    y += 11;
+    objects.push_back(T({}, 20, y, 45, 5, QStringLiteral("Gebuchter Kassenbestand")).size(9));
+    objects.push_back(T(QStringLiteral("Bestandsdatum"), 65, y, 20, 5, QStringLiteral("[Abgleich.Bestandsdatum]")).size(9).right());
+    objects.push_back(T(QStringLiteral("Kassenbestand"), 85, y, 40, 5, QStringLiteral("[Abgleich.Kassenbestand]"))
+                          .size(9).format(QStringLiteral("money")).right());
+    objects.push_back(T({}, 20, y + 5, 65, 5, QStringLiteral("Differenz (gezählt - gebucht)")).size(9));
+    objects.push_back(T(QStringLiteral("Differenz"), 85, y + 5, 40, 5, QStringLiteral("[Abgleich.Differenz]"))
+                          .size(9).format(QStringLiteral("money")).right().bold());
+    objects.push_back(T(QStringLiteral("Ergebnis"), 20, y + 12, 140, 10, QStringLiteral("[Abgleich.Ergebnis]")).size(9).italic().wrap());
     DataSection count;
-    count.detail = band(y + 35, objects);
+    count.detail = band(y + 22, objects);
     r.data.push_back(count);
+    r.summary = band(20, {
+        T({}, 20, 8, 60, 5, QStringLiteral("Gezählt von:")).size(9),
+        line(45, 12, 80, 0.2),
+    });
     r.pageFooter = pageFooter();
     return r;
 }

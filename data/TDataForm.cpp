@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "ReportComponents.h"
+#include "TextForms.h"
 #include "UiServices.h"
 #include "Vat.h"
 
@@ -298,6 +299,19 @@ Money TDataForm::BalanceBefore(const QString &lfdNr)
         throw;
     }
     return result;
+}
+
+Money TDataForm::balanceAtStartOf(const QDate &day)
+{
+    Query.close();
+    Query.setSql({QStringLiteral("SELECT Zeilenbestand FROM \"Kasse.adt\""),
+                  QStringLiteral("WHERE Firma_ID=") + FirmaTable.fieldByName(QStringLiteral("ID")).asString()
+                      + QStringLiteral(" and Datum<'") + TextForms::formatDate(day) + QStringLiteral("'"),
+                  QStringLiteral("ORDER BY Datum DESC, Nr DESC LIMIT 1")});
+    Query.open();
+    const Money balance = Query.eof() ? Money() : Query.fieldByName(QStringLiteral("Zeilenbestand")).asMoney();
+    Query.close();
+    return balance;
 }
 
 Money TDataForm::openSum(const QString &statement)

@@ -29,10 +29,13 @@ void ReportPrintCommands::Kassenbuch1Click()
     const auto removeFilter = [this] {
         m_data.KasseTable.setFilter({});
         m_data.KasseTable.setFiltered(false);
+        reports().clearPeriod();
     };
     try {
         const std::optional<Period> period = m_askPeriod();
         if (period) {
+            // The opening balance is read before the filter hides the bookings it comes from.
+            reports().setPeriod(period->first, period->last, m_data.balanceAtStartOf(period->first));
             m_data.KasseTable.setFilter(ReportSql::cashBookFilter(*period));
             m_data.KasseTable.setFiltered(true);
             setPrint1(*period);

@@ -12,17 +12,21 @@ ReportComponents &ReportRunner::components(TDataForm &data, UiServices &ui, cons
     return *data.Reports;
 }
 
-void ReportRunner::show(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
+void ReportRunner::load(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
 {
     reports.frReport1.setMainDataset(mainDataset);
     reports.frReport1.loadTemplate(reports.templatePath(templateFile));
+}
+
+void ReportRunner::show(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
+{
+    load(reports, mainDataset, templateFile);
     reports.frReport1.showReport();
 }
 
 void ReportRunner::design(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
 {
-    reports.frReport1.setMainDataset(mainDataset);
-    reports.frReport1.loadTemplate(reports.templatePath(templateFile));
+    load(reports, mainDataset, templateFile);
     reports.frReport1.designReport();
 }
 

@@ -20,10 +20,12 @@ public:
     // The data module's report components, made on first use.
     static ReportComponents &components(TDataForm &data, UiServices &ui, const FormatSettings &formats, QPrinter &printer);
 
-    // Sets the main dataset, loads "Data/<templateFile>" (a missing file throws "Datei %s kann
-    // nicht geöffnet werden" with the full path) and shows the report in the preview.
+    // Sets the main dataset and loads "Data/<templateFile>" (a missing file throws "Datei %s kann
+    // nicht geöffnet werden" with the full path).
+    static void load(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
+    // Loads, then shows the report in the preview.
     static void show(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
-    // The same, then the designer on the loaded template.
+    // Loads, then opens the designer on the loaded template.
     static void design(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
 };
 

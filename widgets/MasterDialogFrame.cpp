@@ -1,9 +1,9 @@
 #include "MasterDialogFrame.h"
 
 #include "CommandGuard.h"
+#include "DialogParts.h"
 #include "HelpViewer.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,41 +11,13 @@
 
 namespace kb {
 
-namespace {
-
-constexpr int iconSize = 32;
-
-} // namespace
-
 MasterDialogFrame::MasterDialogFrame(const MasterDialogServices &services, const Frame &frame, QWidget *parent)
     : QDialog(parent), m_services(services), m_helpTopic(frame.helpTopic), m_sideWidth(frame.sideWidth)
 {
-    setObjectName(frame.objectName);
-    setWindowTitle(frame.title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (parent)
-        setFont(parent->font());
-    setFixedSize(frame.clientSize);
-
-    auto *icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setPixmap(frame.icon.pixmap(iconSize, iconSize));
-    icon->setFixedSize(iconSize, iconSize);
-    m_Label1 = new QLabel(frame.heading, this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    QFont headingFont = m_Label1->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
-    m_Label1->setFont(headingFont);
-    auto *top = new QHBoxLayout;
-    top->addWidget(icon);
-    top->addWidget(m_Label1, 1);
-
-    auto *rule = new QFrame(this);
-    rule->setObjectName(QStringLiteral("Bevel1"));
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    DialogParts::setUpFixed(*this, frame.objectName, frame.title, frame.clientSize);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(8, 8, 8, 8);
+    m_Label1 = DialogParts::addHeading(*this, *m_layout, frame.icon, frame.heading);
 
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -68,10 +40,6 @@ MasterDialogFrame::MasterDialogFrame(const MasterDialogServices &services, const
     m_middle->addSpacing(8);
     m_middle->addLayout(side);
 
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(8, 8, 8, 8);
-    m_layout->addLayout(top);
-    m_layout->addWidget(rule);
     m_layout->addLayout(m_middle, 1);
 }
 

@@ -102,6 +102,16 @@ void type(QWidget &form, const QString &field, const QString &text)
     QTest::keyClick(entry, Qt::Key_Tab);
 }
 
+// The text the printout shows in the object of that name, "" when it has none.
+QString printed(const report::PreparedReport &prepared, const QString &object)
+{
+    for (const report::PreparedPage &page : prepared.pages)
+        for (const report::Primitive &item : page.items)
+            if (prepared.tagOf(item) == object)
+                return item.text;
+    return {};
+}
+
 QString runningTotal(QWidget &form)
 {
     return form.findChild<QLabel *>(u"LabelSumme"_s)->text();
@@ -124,6 +134,7 @@ private slots:
     void tillNameIsTheCompanyCutTo20();
     void viewButtonStoresReconcilesAndPrints_data();
     void viewButtonStoresReconcilesAndPrints();
+    void designButtonFeedsThePreviewButLeavesTheJournal();
     void missingTemplateStopsBeforeTheReconciliation();
     void editOnAnEmptyTableStartsANewCount();
     void closeBoxDiscardsTheNewCount();
@@ -247,17 +258,18 @@ void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints_data()
     QTest::addColumn<QString>("halves");
     QTest::addColumn<QString>("information");
     QTest::addColumn<QString>("booking");
+    QTest::addColumn<QString>("difference");
     QTest::newRow("equal")
         << u"02.03.2007"_s << u"1"_s << u"1"_s
-        << u"Der gezählte Kassenbestand stimmt mit dem letzten Kassenbestand vom 01.03.2007 überein."_s << u"A"_s;
+        << u"Der gezählte Kassenbestand stimmt mit dem letzten Kassenbestand vom 01.03.2007 überein."_s << u"A"_s << u"0,00 €"_s;
     QTest::newRow("too little")
         << u"02.03.2007"_s << u"1"_s << QString()
         << u"Der gezählte Kassenbestand mit 100 Euro stimmt mit dem letzten Kassenbestand über 100,5 Euro vom 01.03.2007 "
-           "nicht überein.\n\nEs sind 0,5 Euro zu wenig in der Kasse."_s << u"A"_s;
+           "nicht überein.\n\nEs sind 0,5 Euro zu wenig in der Kasse."_s << u"A"_s << u"-0,50 €"_s;
     QTest::newRow("too much, on the day of a booking")
         << u"05.03.2007"_s << u"4"_s << QString()
         << u"Der gezählte Kassenbestand mit 400 Euro stimmt mit dem letzten Kassenbestand über 300 Euro vom 05.03.2007 "
-           "nicht überein.\n\nEs sind 100 Euro zu viel in der Kasse."_s << u"B"_s;
+           "nicht überein.\n\nEs sind 100 Euro zu viel in der Kasse."_s << u"B"_s << u"100,00 €"_s;
 }
 
 void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints()
@@ -267,6 +279,7 @@ void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints()
     QFETCH(QString, halves);
     QFETCH(QString, information);
     QFETCH(QString, booking);
+    QFETCH(QString, difference);
     ProgramDirectory dir;
     dir.addBooking(1, u"2007-03-01"_s, u"A"_s, u"100.5"_s, Erloese19, 1, u"100.5"_s);
     dir.addBooking(1, u"2007-03-05"_s, u"B"_s, u"199.5"_s, Erloese19, 2, u"300"_s);
@@ -276,6 +289,7 @@ void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints()
     QStringList storedDuringPreview;
     QString previewDataset;
     QStringList previewSql;
+    QStringList printedReconciliation;
     p.inEditForm([&](QDialog &form) {
         type(form, u"100_Euro"_s, hundreds);
         type(form, u"50_Cent"_s, halves);
@@ -283,6 +297,8 @@ void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints()
             storedDuringPreview = p.storedCounts();
             previewDataset = p.data().Reports->frReport1.mainDataset();
             previewSql = p.data().Query.sql();
+            const report::PreparedReport &prepared = p.data().Reports->frReport1.preparedReport();
+            printedReconciliation = QStringList{printed(prepared, u"Differenz"_s), printed(prepared, u"Ergebnis"_s)};
             return int(QDialog::Rejected);
         });
         click(form, u"BtnView"_s);
@@ -296,6 +312,32 @@ void TstCashCountDialogs::viewButtonStoresReconcilesAndPrints()
     QCOMPARE(previewSql, (QStringList{u"SELECT * FROM \"BKASSE.ADT\""_s, u"WHERE ID=1"_s}));
     QCOMPARE(p.data().KasseTable.fieldByName(u"BelegNr"_s).asString(), booking);
     QCOMPARE(p.storedCounts(), storedDuringPreview);  // "Abbrechen" no longer discards it
+    QCOMPARE(printedReconciliation, (QStringList{difference, information}));
+}
+
+void TstCashCountDialogs::designButtonFeedsThePreviewButLeavesTheJournal()
+{
+    ProgramDirectory dir;
+    dir.addBooking(1, u"2007-03-01"_s, u"A"_s, u"100.5"_s, Erloese19, 1, u"100.5"_s);
+    dir.addBooking(1, u"2007-03-09"_s, u"C"_s, u"1"_s, Erloese19, 2, u"101.5"_s);
+    dir.execute({u"INSERT INTO \"BKASSE\" (\"Datum\", \"KassenName\", \"100_Euro\", \"Summe\") VALUES ('2007-03-02', 'Kasse', 1, 100)"_s});
+    CashCountProgram p(dir.path());
+    p.data().KasseTable.last();
+    QString reconciledInDesigner;
+    p.inEditForm([&](QDialog &form) {
+        p.ui.expectDialog(u"ReportDesigner"_s, [&](QDialog &) {
+            report::MemoryDataset &row = p.data().Reports->reconciliation;
+            row.first();
+            reconciledInDesigner = TextForms::plainNumber(row.value(row.fieldIndex(u"Differenz"_s)).toMoney());
+            return int(QDialog::Rejected);
+        });
+        click(form, u"BtnDesign"_s);
+        click(form, u"Button4"_s);
+    });
+    p.openList([](QDialog &list) { click(list, u"Button3"_s); });
+    QCOMPARE(reconciledInDesigner, u"-0,5"_s);
+    QCOMPARE(p.ui.texts(Kind::Information), QStringList());
+    QCOMPARE(p.data().KasseTable.fieldByName(u"BelegNr"_s).asString(), u"C"_s);
 }
 
 void TstCashCountDialogs::missingTemplateStopsBeforeTheReconciliation()

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "CashReconciliation.h"
 #include "CsvExport.h"
 #include "CodePage1252.h"
 #include "PdfExport.h"
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(kb::Period)
 
 using namespace kb;
 using namespace kb::test;
@@ -81,6 +84,9 @@ private slots:
             m_f->data->Query.close();
             m_f->data->Query.setSql({QStringLiteral("SELECT * FROM \"BKASSE.ADT\" WHERE ID=1")});
             m_f->data->Query.open();
+            const QDate day(2007, 3, 31);
+            CashReconciliation::describe(m_f->reports->reconciliation, Money::fromUnits(6568700),
+                                         CashReconciliation::Booked{Money::fromInteger(650), day}, day);
             ReportRunner::show(*m_f->reports, QStringLiteral("frDBDataSet3"), QStringLiteral("BarKasse.frf"));
         } else {
             runCommand(handler);
@@ -183,15 +189,46 @@ private slots:
         QVERIFY(!m_f->data->KasseTable.isFiltered());
     }
 
-    void periodWithoutBookingsStillShowsTheReport()
+    void cashBookOpensWithTheBalanceBeforeThePeriod_data()
     {
-        m_period = Period{QDate(2006, 1, 1), QDate(2006, 1, 31)};
+        QTest::addColumn<Period>("period");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("bookings");
+        QTest::newRow("before the first booking") << Period{QDate(2006, 1, 1), QDate(2006, 1, 31)} << u"0,00 €"_s << u"0,00 €"_s << 0;
+        QTest::newRow("without bookings, after some") << Period{QDate(2007, 3, 16), QDate(2007, 4, 1)} << u"647,85 €"_s << u"647,85 €"_s << 0;
+        QTest::newRow("with bookings, after some") << Period{QDate(2007, 4, 1), QDate(2007, 4, 30)} << u"647,85 €"_s << u"747,85 €"_s << 1;
+        QTest::newRow("from the first booking") << March2007 << u"0,00 €"_s << u"647,85 €"_s << 5;
+    }
+
+    void cashBookOpensWithTheBalanceBeforeThePeriod()
+    {
+        QFETCH(Period, period);
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        QFETCH(int, bookings);
+        m_period = period;
         m_f->expectPreview();
         m_commands->Kassenbuch1Click();
         QCOMPARE(m_f->previews, 1);
         const QString text = report::TextExport::text(m_f->shown);
-        QVERIFY2(text.contains(u"Buchungen im Zeitraum: 0"_s), qPrintable(text));
-        QVERIFY(text.contains(u"01.01.2006 bis 31.01.2006"_s));
+        // The summary's label and amount, from the label on: the summary is the last line that
+        // names it (a booking may carry the same text), and the booking count shares its line.
+        const auto line = [&text](const QString &label) {
+            const QStringList lines = text.split(u'\n');
+            for (auto l = lines.rbegin(); l != lines.rend(); ++l)
+                if (const qsizetype at = l->indexOf(label); at >= 0)
+                    return l->mid(at).simplified();
+            return QString();
+        };
+        QCOMPARE(line(u"Anfangsbestand"_s), u"Anfangsbestand "_s + opening);
+        QCOMPARE(line(u"Endbestand"_s), u"Endbestand "_s + closing);
+        QVERIFY2(text.contains(u"Buchungen im Zeitraum: %1"_s.arg(bookings)), qPrintable(text));
+        QVERIFY(text.contains(ReportSql::periodText(period)));
+        // After the print a design shows the whole journal again, which opens with nothing.
+        QCOMPARE(m_f->reports->period.fields(), (QStringList{u"Von"_s, u"Bis"_s, u"Anfangsbestand"_s}));
+        m_f->reports->period.first();
+        QCOMPARE(m_f->reports->period.value(2), report::Value(Money()));
     }
 
     void accountSqlHasTheFiveLinesWithPeriodAndCompany()

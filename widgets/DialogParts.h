@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QVBoxLayout;
+
+namespace kb {
+
+// What the program's fixed-size dialogs share, whatever their body looks like.
+class DialogParts
+{
+public:
+    // A dialog of fixed client size with title bar and close box only, in its parent's font.
+    static void setUpFixed(QDialog &dialog, const QString &objectName, const QString &title, QSize clientSize);
+    // The heading: the icon (Image1) beside a bold, larger title (Label1) above a sunken rule
+    // (Bevel1). Returns the title.
+    static QLabel *addHeading(QDialog &dialog, QVBoxLayout &layout, const QIcon &icon, const QString &text);
+};
+
+} // namespace kb
