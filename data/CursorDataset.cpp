@@ -22,7 +22,6 @@ int CursorDataset::fieldIndex(const QString &name)
 
 QStringList CursorDataset::fieldNames()
 {
-    ensureOpen();
     QStringList names;
     for (int i = 0; i < m_cursor.fieldCount(); ++i)
         names << m_cursor.field(i).name();

@@ -1,7 +1,6 @@
 #include "DatasetCatalog.h"
 
 #include "DatasetRegistry.h"
-#include "Errors.h"
 
 #include <algorithm>
 
@@ -37,14 +36,9 @@ QString quoted(const QString &name)
 DatasetCatalog::DatasetCatalog(DatasetRegistry &registry, const QString &mainDataset) : m_mainDataset(mainDataset)
 {
     for (int i = 0; i < registry.size(); ++i) {
-        Dataset dataset{registry.nameAt(i), {}, {}};
-        // A cursor that cannot open (a query without SQL yet) leaves its fields unknown; the
-        // designer still opens, and the field list says why.
-        try {
-            dataset.fields = registry.at(i).fieldNames();
-        } catch (const Error &e) {
-            dataset.unavailable = e.text();
-        }
+        Dataset dataset{registry.nameAt(i), registry.at(i).fieldNames(), {}};
+        if (dataset.fields.isEmpty())
+            dataset.unavailable = QStringLiteral("the dataset is not open");
         m_datasets.push_back(std::move(dataset));
     }
 }

@@ -18,7 +18,7 @@ public:
     {
         QString name;
         QStringList fields;
-        // Why the fields could not be read (a cursor that does not open); empty when they were.
+        // Why the fields are not known (a query not open yet); empty when they are.
         QString unavailable;
     };
 

@@ -23,6 +23,7 @@ public:
     void next() override { ++m_position; }
     bool eof() const override { return m_position >= int(m_rows.size()); }
     int fieldIndex(const QString &name) override;
+    QStringList fieldNames() override { return m_fields; }
     Value value(int field) const override;
     int position() const override { return m_position; }
     void moveTo(int position) override { m_position = position; }

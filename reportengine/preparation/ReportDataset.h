@@ -19,8 +19,8 @@ public:
     virtual bool eof() const = 0;
     // -1 when there is no such field (names compared without regard to case).
     virtual int fieldIndex(const QString &name) = 0;
-    // The fields in index order, for the designer's field list; opens a closed cursor as
-    // fieldIndex() does, without moving an open one.
+    // The fields in index order, for the designer, read without opening or moving the cursor;
+    // empty while they cannot be known (a closed query has no statement to tell them yet).
     virtual QStringList fieldNames() = 0;
     virtual Value value(int field) const = 0;
     // For a look ahead; moveTo returns to a position told before.

@@ -1,3 +1,4 @@
+#include "DatasetCatalog.h"
 #include "DesignCommands.h"
 #include "Errors.h"
 #include "FormatSettings.h"
@@ -143,6 +144,36 @@ private slots:
         QCOMPARE(m_opened->rows, 3);
         QCOMPARE(m_opened->print1, QStringLiteral("01.03.2007 bis 31.03.2007"));
         QVERIFY(!m_opened->companyInEdit);
+    }
+
+    // What the designer's field list and expression check read: the fields of every dataset the
+    // report names, the company record's among them, without moving the booking cursor. A query
+    // that is not open is left closed (it may hold no statement yet) and its fields unknown.
+    void theDesignerReadsTheDatasetsFields()
+    {
+        std::optional<report::DatasetCatalog> catalog;
+        int position = -1;
+        m_f->reports->frReport1.designer = [&](report::Report &report) {
+            position = m_f->data->KasseTable.position();
+            catalog.emplace(report.datasets(), report.mainDataset());
+        };
+        m_f->data->Query.close();
+        m_f->data->Query.setSql({});
+        m_commands->Kassenbuch4Click();
+        QVERIFY(catalog);
+        QCOMPARE(m_f->data->KasseTable.position(), position);
+        QCOMPARE(catalog->mainDataset(), QStringLiteral("frDBDataSet1"));
+        QVERIFY(catalog->find(QStringLiteral("frDBDataSet1"))->fields.contains(QStringLiteral("Buchungsbetrag")));
+        QVERIFY(catalog->find(QStringLiteral("frDBDataSet2"))->fields.contains(QStringLiteral("Kontoname")));
+        QVERIFY(catalog->find(QStringLiteral("Firma"))->fields.contains(QStringLiteral("Print1")));
+        QVERIFY(!catalog->find(QStringLiteral("frDBDataSet3"))->unavailable.isEmpty());
+        QVERIFY(!m_f->data->Query.isOpen());
+
+        m_commands->Kontenbersicht2Click();
+        const report::DatasetCatalog::Dataset *query = catalog->find(QStringLiteral("frDBDataSet3"));
+        QVERIFY(query->unavailable.isEmpty());
+        QVERIFY(query->fields.contains(QStringLiteral("KontoNr")));
+        QVERIFY(query->fields.contains(QStringLiteral("Buchungsbetrag")));
     }
 
     void missingTemplateEndsTheCommand()
