@@ -105,7 +105,10 @@ ExpressionEditor::ExpressionEditor(const DatasetCatalog &catalog, Mode mode, con
         if (QTreeWidgetItem *item = m_entries->currentItem())
             insert(*item);
     });
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // Named here: the standard buttons would follow the program's German translation.
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &ExpressionEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ExpressionEditor::reject);
 

@@ -79,7 +79,7 @@ QString PropertyPanel::subject() const
         const ReportObject &o = *m_document.object(m_objects.front());
         return o.name.isEmpty() ? ObjectProperties::kindName(o.kind) : QStringLiteral("%1 %2").arg(ObjectProperties::kindName(o.kind), o.name);
     }
-    return m_band ? QStringLiteral("Band: %1").arg(m_document.bandName(*m_band)) : QStringLiteral("Page");
+    return m_band ? m_document.bandName(*m_band) : QStringLiteral("Page");
 }
 
 QString PropertyPanel::display(const Row &row)

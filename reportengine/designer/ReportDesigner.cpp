@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -67,9 +68,7 @@ ReportDesigner::ReportDesigner(Report &report, UiServices &ui, QWidget *parent)
 
     buildCommands();
     auto *menus = new QMenuBar;
-    buildMenus(*menus->addMenu(QStringLiteral("&File")), *menus->addMenu(QStringLiteral("&Edit")),
-               *menus->addMenu(QStringLiteral("&Insert")), *menus->addMenu(QStringLiteral("&Band")),
-               *menus->addMenu(QStringLiteral("&Arrange")), *menus->addMenu(QStringLiteral("&View")));
+    buildMenus(*menus);
     auto *bar = new QToolBar;
     buildToolBar(*bar);
     auto *side = new QSplitter(Qt::Vertical);
@@ -199,8 +198,14 @@ void ReportDesigner::buildCommands()
     command(QStringLiteral("ZoomReset"), QStringLiteral("Zoom 100 %"), Qt::CTRL | Qt::Key_0, [this] { m_canvas->setZoom(1.0); });
 }
 
-void ReportDesigner::buildMenus(QMenu &file, QMenu &edit, QMenu &insert, QMenu &band, QMenu &arrange, QMenu &view)
+void ReportDesigner::buildMenus(QMenuBar &menus)
 {
+    QMenu &file = *menus.addMenu(QStringLiteral("&File"));
+    QMenu &edit = *menus.addMenu(QStringLiteral("&Edit"));
+    QMenu &insert = *menus.addMenu(QStringLiteral("&Insert"));
+    QMenu &band = *menus.addMenu(QStringLiteral("&Band"));
+    QMenu &arrange = *menus.addMenu(QStringLiteral("&Arrange"));
+    QMenu &view = *menus.addMenu(QStringLiteral("&View"));
     const auto add = [this](QMenu &menu, std::initializer_list<const char *> names) {
         for (const char *name : names) {
             if (*name)
@@ -381,6 +386,10 @@ bool ReportDesigner::mayClose()
                          QStringLiteral("Save changes to %1?").arg(m_report.fileName()),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     question.setObjectName(QStringLiteral("SaveChangesQuestion"));
+    // The engine's windows speak English, whatever language the program's buttons are in.
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     switch (m_ui.runModal(question)) {
     case QMessageBox::Yes: return save();
     case QMessageBox::No:

@@ -10,6 +10,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 
 namespace kb {
@@ -49,7 +50,7 @@ public:
 private:
     QAction *command(const QString &name, const QString &text, const QKeySequence &shortcut, std::function<void()> run);
     void buildCommands();
-    void buildMenus(QMenu &file, QMenu &edit, QMenu &insert, QMenu &band, QMenu &arrange, QMenu &view);
+    void buildMenus(QMenuBar &menus);
     void buildToolBar(QToolBar &bar);
     void fillAddBandMenu(QMenu &menu);
     // The band the add command for a slot adds: the page's, or the current group's header or
