@@ -6,6 +6,7 @@
 #include "ReportPrintCommands.h"
 #include "ReportSql.h"
 #include "TextExport.h"
+#include "TextForms.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -192,6 +193,24 @@ private slots:
         const QString text = report::TextExport::text(m_f->shown);
         QVERIFY2(text.contains(u"Buchungen im Zeitraum: 0"_s), qPrintable(text));
         QVERIFY(text.contains(u"01.01.2006 bis 31.01.2006"_s));
+    }
+
+    void accountOverviewEndsWithAPieOfTheAccountTotals()
+    {
+        m_f->expectPreview();
+        m_commands->Kontenbersicht1Click();
+        QCOMPARE(m_f->shown.charts.size(), size_t(1));
+        const report::PreparedChart &chart = m_f->shown.charts.front();
+        QCOMPARE(chart.type, report::ChartType::Pie);
+        QStringList slices;
+        for (const report::ChartSlice &slice : chart.slices)
+            slices << slice.label + u'=' + TextForms::plainNumber(slice.value.toMoney());
+        QCOMPARE(slices, (QStringList{u"Anfangsbestand=500"_s, u"Bürobedarf=23,8"_s, u"Erlöse 19 % USt=119"_s,
+                                      u"Erlöse 7 % USt=53,5"_s, u"Porto=0,85"_s}));
+        const auto &items = m_f->shown.pages.back().items;
+        QVERIFY(std::any_of(items.begin(), items.end(), [](const report::Primitive &p) {
+            return p.kind == report::ObjectKind::Chart && p.band == report::BandKind::Summary && p.chart == 0;
+        }));
     }
 
     void accountSqlHasTheFiveLinesWithPeriodAndCompany()
