@@ -213,6 +213,10 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
                 sheet.pictures.push_back({o.pictureType, o.picture});
                 p.picture = int(sheet.pictures.size()) - 1;
             }
+            if (o.kind == ObjectKind::Chart) {
+                sheet.charts.push_back(PreparedChart::placeholder(o.chart));
+                p.chart = int(sheet.charts.size()) - 1;
+            }
             page.items.push_back(p);
             if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Picture) {
                 painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));

@@ -28,7 +28,7 @@ class ObjectProperties
 public:
     static const std::vector<ObjectProperty> &all();
     static const ObjectProperty *find(const QString &name);
-    // "Text", "Line", "Rectangle", "Picture"
+    // "Text", "Line", "Rectangle", "Picture", "Chart"
     static QString kindName(ObjectKind kind);
 };
 

@@ -120,6 +120,7 @@ void ReportDesigner::place(ObjectKind kind)
         break;
     case ObjectKind::Line: prototype.geometry = {0, 0, 30, 0}; break;
     case ObjectKind::Rectangle: prototype.geometry = {0, 0, 30, 10}; break;
+    case ObjectKind::Chart: prototype.geometry = {0, 0, 80, 50}; break;
     case ObjectKind::Picture: {
         const QString path = m_ui.openFileName(QStringLiteral("Open picture"), {}, QStringLiteral("Pictures (*.png *.svg)"), {});
         if (path.isEmpty())
