@@ -253,6 +253,20 @@ Band grandTotal()
     });
 }
 
+// The period's total of every account as a 3D pie, below the grand totals.
+ReportObject accountTotalsChart(double y)
+{
+    ReportObject chart;
+    chart.kind = ObjectKind::Chart;
+    chart.name = QStringLiteral("Kontensummen");
+    chart.geometry = QRectF(0, y, ContentWidth, 90);
+    chart.font.size = 7.5;
+    chart.chart.title = QStringLiteral("Kontensummen");
+    chart.chart.label = QStringLiteral("Kontoname");
+    chart.chart.value = QStringLiteral("Buchungsbetrag");
+    return chart;
+}
+
 ReportTemplate accounts()
 {
     ReportTemplate r;
@@ -265,6 +279,8 @@ ReportTemplate accounts()
     rows.detail = overviewDetail();
     r.data.push_back(rows);
     r.summary = grandTotal();
+    r.summary->objects.push_back(accountTotalsChart(r.summary->height + 4));
+    r.summary->height += 4 + 90;
     r.pageFooter = pageFooter();
     return r;
 }

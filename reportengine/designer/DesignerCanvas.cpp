@@ -231,6 +231,10 @@ PreparedReport DesignerCanvas::sheet(const std::function<QRectF(const ObjectRef 
                 sheet.pictures.push_back({o.pictureType, o.picture});
                 p.picture = int(sheet.pictures.size()) - 1;
             }
+            if (o.kind == ObjectKind::Chart) {
+                sheet.charts.push_back(PreparedChart::placeholder(o.chart));
+                p.chart = int(sheet.charts.size()) - 1;
+            }
             page.items.push_back(p);
         }
     }

@@ -18,17 +18,37 @@ ObjectProperty geometry(const QString &name, qreal (QRectF::*get)() const, void 
             [set](ReportObject &o, const QVariant &v) { (o.geometry.*set)(v.toDouble()); }};
 }
 
+// A property over one member of a part of the object (its font, its chart).
+template <typename Part, typename T>
+ObjectProperty partMember(const QString &name, ObjectProperty::Type type, Part ReportObject::*part, T Part::*field)
+{
+    return {name, type, {}, [part, field](const ReportObject &o) { return QVariant::fromValue(o.*part.*field); },
+            [part, field](ReportObject &o, const QVariant &v) { (o.*part).*field = v.value<T>(); }};
+}
+
 template <typename T>
 ObjectProperty fontMember(const QString &name, ObjectProperty::Type type, T TextFont::*field)
 {
-    return {name, type, {}, [field](const ReportObject &o) { return QVariant::fromValue(o.font.*field); },
-            [field](ReportObject &o, const QVariant &v) { o.font.*field = v.value<T>(); }};
+    return partMember(name, type, &ReportObject::font, field);
 }
 
 ObjectProperty frameSide(const QString &name, bool Frame::*side)
 {
     return {name, ObjectProperty::Bool, {}, [side](const ReportObject &o) { return QVariant(o.frame.*side); },
             [side](ReportObject &o, const QVariant &v) { o.frame.*side = v.toBool(); }};
+}
+
+template <typename T>
+ObjectProperty chartMember(const QString &name, ObjectProperty::Type type, T ChartSetup::*field)
+{
+    return partMember(name, type, &ReportObject::chart, field);
+}
+
+ObjectProperty chartType()
+{
+    return {QStringLiteral("Chart type"), ObjectProperty::Choice, {QStringLiteral("Pie"), QStringLiteral("Bar")},
+            [](const ReportObject &o) { return QVariant(int(o.chart.type)); },
+            [](ReportObject &o, const QVariant &v) { o.chart.type = ChartType(v.toInt()); }};
 }
 
 template <typename E>
@@ -68,6 +88,13 @@ const std::vector<ObjectProperty> &ObjectProperties::all()
         frameSide(QStringLiteral("Frame right"), &Frame::right),
         frameSide(QStringLiteral("Frame bottom"), &Frame::bottom),
         member(QStringLiteral("Line width"), ObjectProperty::Number, &ReportObject::lineWidth),
+        chartType(),
+        chartMember(QStringLiteral("3D"), ObjectProperty::Bool, &ChartSetup::threeD),
+        chartMember(QStringLiteral("Legend"), ObjectProperty::Bool, &ChartSetup::legend),
+        chartMember(QStringLiteral("Chart title"), ObjectProperty::Text, &ChartSetup::title),
+        chartMember(QStringLiteral("Dataset"), ObjectProperty::Text, &ChartSetup::dataset),
+        chartMember(QStringLiteral("Label"), ObjectProperty::Text, &ChartSetup::label),
+        chartMember(QStringLiteral("Value"), ObjectProperty::Text, &ChartSetup::value),
     };
     return properties;
 }
@@ -88,6 +115,7 @@ QString ObjectProperties::kindName(ObjectKind kind)
     case ObjectKind::Line: return QStringLiteral("Line");
     case ObjectKind::Rectangle: return QStringLiteral("Rectangle");
     case ObjectKind::Picture: return QStringLiteral("Picture");
+    case ObjectKind::Chart: return QStringLiteral("Chart");
     }
     return {};
 }
@@ -105,6 +133,7 @@ ReportObject ObjectProperties::prototype(ObjectKind kind)
     case ObjectKind::Line: object.geometry = {0, 0, 30, 0}; break;
     case ObjectKind::Rectangle: object.geometry = {0, 0, 30, 10}; break;
     case ObjectKind::Picture: object.geometry = {0, 0, 20, 20}; break;
+    case ObjectKind::Chart: object.geometry = {0, 0, 80, 50}; break;
     }
     return object;
 }

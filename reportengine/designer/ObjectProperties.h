@@ -30,7 +30,7 @@ class ObjectProperties
 public:
     static const std::vector<ObjectProperty> &all();
     static const ObjectProperty *find(const QString &name);
-    // "Text", "Line", "Rectangle", "Picture"
+    // "Text", "Line", "Rectangle", "Picture", "Chart"
     static QString kindName(ObjectKind kind);
     // A new object of the palette: named after its kind, at the band's top left, in a size that
     // shows; a picture still without its file.

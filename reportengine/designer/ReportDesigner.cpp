@@ -143,7 +143,7 @@ void ReportDesigner::buildCommands()
     command(QStringLiteral("Paste"), QStringLiteral("Paste"), QKeySequence::Paste, [this] { paste(); });
     command(QStringLiteral("Delete"), QStringLiteral("Delete"), {}, [this, selection] { m_document.deleteObjects(selection()); });
 
-    for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::Picture}) {
+    for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::Picture, ObjectKind::Chart}) {
         const QString name = ObjectProperties::kindName(kind);
         command(QStringLiteral("Add") + name, name, {}, [this, kind] { place(kind); });
     }
@@ -216,7 +216,7 @@ void ReportDesigner::buildMenus(QMenuBar &menus)
     };
     add(file, {"Save", "Preview", "", "Close"});
     add(edit, {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete"});
-    add(insert, {"AddText", "AddLine", "AddRectangle", "AddPicture"});
+    add(insert, {"AddText", "AddLine", "AddRectangle", "AddPicture", "AddChart"});
     QMenu *addBand = band.addMenu(QStringLiteral("Add band"));
     addBand->setObjectName(QStringLiteral("AddBandMenu"));
     connect(addBand, &QMenu::aboutToShow, this, [this, addBand] { fillAddBandMenu(*addBand); });
@@ -262,7 +262,7 @@ void ReportDesigner::buildToolBar(QToolBar &bar)
 {
     bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"Save", "Preview", "", "Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "AddText", "AddLine",
-                             "AddRectangle", "AddPicture", "", "ZoomOut"}) {
+                             "AddRectangle", "AddPicture", "AddChart", "", "ZoomOut"}) {
         if (*name)
             bar.addAction(action(QString::fromLatin1(name)));
         else

@@ -12,7 +12,7 @@ namespace kb::report {
 
 // Every length of a template is in millimetres, every position relative to its band's top left.
 
-enum class ObjectKind { Text, Line, Rectangle, Picture };
+enum class ObjectKind { Text, Line, Rectangle, Picture, Chart };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
@@ -39,9 +39,26 @@ struct Frame
     bool operator==(const Frame &) const = default;
 };
 
+enum class ChartType { Pie, Bar };
+
+// What a chart object shows: over the rows of a dataset, the value summed per distinct label, the
+// labels in the order they first appear. label and value are expressions without brackets.
+struct ChartSetup
+{
+    ChartType type = ChartType::Pie;
+    bool threeD = true;
+    bool legend = true;
+    QString title;
+    QString dataset; // empty: the band's own dataset (outside a data section the main dataset)
+    QString label;
+    QString value;
+    bool operator==(const ChartSetup &) const = default;
+};
+
 // One object of a band. Text holds literal text with embedded expressions in square brackets
 // ("Seite [PAGE] von [PAGES]"); "[[" stands for a literal "[". format applies to a text that is a
-// single expression (see docs/report-templates.md for the forms).
+// single expression (see docs/report-templates.md for the forms); for a chart it formats the
+// totals in the data exports.
 struct ReportObject
 {
     ObjectKind kind = ObjectKind::Text;
@@ -60,6 +77,7 @@ struct ReportObject
     double lineWidth = 0.2; // lines and rectangles
     QString pictureType;    // "png" or "svg"
     QByteArray picture;
+    ChartSetup chart;
     bool operator==(const ReportObject &) const = default;
 };
 

@@ -44,8 +44,14 @@ QString kindName(ObjectKind kind)
     case ObjectKind::Line: return QStringLiteral("line");
     case ObjectKind::Rectangle: return QStringLiteral("rect");
     case ObjectKind::Picture: return QStringLiteral("picture");
+    case ObjectKind::Chart: return QStringLiteral("chart");
     }
     return {};
+}
+
+QString chartTypeName(ChartType type)
+{
+    return type == ChartType::Bar ? QStringLiteral("bar") : QStringLiteral("pie");
 }
 
 // ---- writing
@@ -173,6 +179,7 @@ private:
         writeFrame(o.frame);
         num(QStringLiteral("lineWidth"), o.lineWidth, d.lineWidth);
         text(QStringLiteral("type"), o.pictureType, {});
+        writeChart(o.chart);
         if (o.kind == ObjectKind::Text)
             m_xml.writeCharacters(o.text);
         else if (o.kind == ObjectKind::Picture)
@@ -193,6 +200,18 @@ private:
             return;
         num(QStringLiteral("frameWidth"), f.width, d.width);
         color(QStringLiteral("frameColor"), f.color, d.color);
+    }
+
+    void writeChart(const ChartSetup &c)
+    {
+        const ChartSetup d;
+        text(QStringLiteral("chartType"), chartTypeName(c.type), chartTypeName(d.type));
+        flag(QStringLiteral("threeD"), c.threeD, d.threeD);
+        flag(QStringLiteral("legend"), c.legend, d.legend);
+        text(QStringLiteral("title"), c.title, {});
+        text(QStringLiteral("dataset"), c.dataset, {});
+        text(QStringLiteral("label"), c.label, {});
+        text(QStringLiteral("value"), c.value, {});
     }
 
     QXmlStreamWriter m_xml;
@@ -348,6 +367,8 @@ private:
             o.kind = ObjectKind::Rectangle;
         else if (element == u"picture")
             o.kind = ObjectKind::Picture;
+        else if (element == u"chart")
+            o.kind = ObjectKind::Chart;
         else
             throw UnsupportedFormat();
         o.name = attr(QStringLiteral("name"));
@@ -379,12 +400,30 @@ private:
         o.frame.color = color(QStringLiteral("frameColor"), o.frame.color);
         o.lineWidth = num(QStringLiteral("lineWidth"), o.lineWidth);
         o.pictureType = attr(QStringLiteral("type"));
+        o.chart = readChart();
         const QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (o.kind == ObjectKind::Text)
             o.text = content;
         else if (o.kind == ObjectKind::Picture)
             o.picture = QByteArray::fromBase64(content.trimmed().toLatin1());
         return o;
+    }
+
+    ChartSetup readChart() const
+    {
+        ChartSetup c;
+        const QString type = attr(QStringLiteral("chartType"));
+        if (type == chartTypeName(ChartType::Bar))
+            c.type = ChartType::Bar;
+        else if (!type.isEmpty() && type != chartTypeName(ChartType::Pie))
+            throw UnsupportedFormat();
+        c.threeD = boolean(QStringLiteral("threeD"), c.threeD);
+        c.legend = boolean(QStringLiteral("legend"), c.legend);
+        c.title = attr(QStringLiteral("title"));
+        c.dataset = attr(QStringLiteral("dataset"));
+        c.label = attr(QStringLiteral("label"));
+        c.value = attr(QStringLiteral("value"));
+        return c;
     }
 
     QXmlStreamReader m_xml;

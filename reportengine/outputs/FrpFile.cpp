@@ -37,6 +37,30 @@ Style readStyle(QDataStream &in)
     throw Error(QStringLiteral("Unsupported FRP format"));
 }
 
+void writeChart(QDataStream &out, const PreparedChart &c)
+{
+    out << quint8(c.type) << c.threeD << c.legend << c.title << c.labelStyle << c.valueStyle << quint32(c.slices.size());
+    for (const ChartSlice &slice : c.slices)
+        out << slice.label << slice.value << slice.text;
+}
+
+PreparedChart readChart(QDataStream &in, const PreparedReport &report)
+{
+    PreparedChart c;
+    quint8 type = 0;
+    quint32 count = 0;
+    in >> type >> c.threeD >> c.legend >> c.title >> c.labelStyle >> c.valueStyle >> count;
+    if (type > quint8(ChartType::Bar) || !report.hasStyle(c.labelStyle) || !report.hasStyle(c.valueStyle))
+        unsupported();
+    c.type = ChartType(type);
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        ChartSlice slice;
+        in >> slice.label >> slice.value >> slice.text;
+        c.slices.push_back(std::move(slice));
+    }
+    return c;
+}
+
 } // namespace
 
 void FrpFile::save(const PreparedReport &report, const QString &path)
@@ -53,12 +77,15 @@ void FrpFile::save(const PreparedReport &report, const QString &path)
     out << report.tags << quint32(report.pictures.size());
     for (const Picture &p : report.pictures)
         out << p.type << p.data;
+    out << quint32(report.charts.size());
+    for (const PreparedChart &c : report.charts)
+        writeChart(out, c);
     out << quint32(report.pages.size());
     for (const PreparedPage &page : report.pages) {
         out << page.width << page.height << quint32(page.items.size());
         for (const Primitive &p : page.items)
-            out << quint8(p.kind) << quint8(p.band) << p.style << p.tag << p.row << p.picture << p.x << p.y << p.width
-                << p.height << p.text << p.raw;
+            out << quint8(p.kind) << quint8(p.band) << p.style << p.tag << p.row << p.picture << p.chart << p.x << p.y
+                << p.width << p.height << p.text << p.raw;
     }
     writeFile(path, bytes);
 }
@@ -74,7 +101,7 @@ PreparedReport FrpFile::load(const QString &path)
     in.setVersion(QDataStream::Qt_6_4);
     quint32 version = 0, count = 0;
     in >> version;
-    if (version != Version)
+    if (version < 1 || version > Version)
         unsupported();
     PreparedReport report;
     in >> count;
@@ -86,6 +113,12 @@ PreparedReport FrpFile::load(const QString &path)
         in >> p.type >> p.data;
         report.pictures.push_back(p);
     }
+    // Files of version 1 hold no charts.
+    if (version >= 2) {
+        in >> count;
+        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+            report.charts.push_back(readChart(in, report));
+    }
     in >> count;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         PreparedPage page;
@@ -94,10 +127,13 @@ PreparedReport FrpFile::load(const QString &path)
         for (quint32 k = 0; k < items && in.status() == QDataStream::Ok; ++k) {
             Primitive p;
             quint8 kind = 0, band = 0;
-            in >> kind >> band >> p.style >> p.tag >> p.row >> p.picture >> p.x >> p.y >> p.width >> p.height >> p.text >> p.raw;
+            in >> kind >> band >> p.style >> p.tag >> p.row >> p.picture;
+            if (version >= 2)
+                in >> p.chart;
+            in >> p.x >> p.y >> p.width >> p.height >> p.text >> p.raw;
             p.kind = ObjectKind(kind);
             p.band = BandKind(band);
-            if (p.style < 0 || size_t(p.style) >= report.styles.size() || p.tag >= report.tags.size())
+            if (!report.hasStyle(p.style) || p.tag >= report.tags.size() || p.chart >= qint32(report.charts.size()))
                 unsupported();
             page.items.push_back(std::move(p));
         }

@@ -9,7 +9,8 @@ namespace kb::report {
 class FrpFile
 {
 public:
-    static constexpr quint32 Version = 1;
+    // Version 2 added the charts; files of version 1 still load.
+    static constexpr quint32 Version = 2;
     // Throws FileError::cannotCreate.
     static void save(const PreparedReport &report, const QString &path);
     // Throws FileError::cannotOpen, or kb::Error "Unsupported FRP format" for a foreign file.

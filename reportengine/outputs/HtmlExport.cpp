@@ -36,7 +36,7 @@ QString cellStyle(const Style &style)
 
 QString page(const PreparedReport &report, const PreparedPage &page)
 {
-    const std::vector<PageLine> lines = pageLines(page);
+    const PageLines lines(report, page);
     std::vector<long> edges;
     for (const PageLine &line : lines) {
         for (const Primitive *p : line.items)

@@ -1,5 +1,6 @@
 #include "PageRenderer.h"
 
+#include "ChartData.h"
 #include "PageFonts.h"
 
 #include <QImage>
@@ -51,6 +52,20 @@ void drawPicture(QPainter &painter, const Picture &picture, const QRectF &box)
         painter.drawImage(box, image);
 }
 
+void drawChart(QPainter &painter, const PreparedChart &chart, const QRectF &box)
+{
+    ChartData data;
+    data.kind = chart.type == ChartType::Bar ? Series::Kind::Bar : Series::Kind::Pie;
+    data.title = chart.title;
+    data.threeD = chart.threeD;
+    data.legend = chart.legend;
+    for (const ChartSlice &slice : chart.slices) {
+        data.labels << slice.label;
+        data.values << slice.value.toDouble();
+    }
+    data.draw(painter, box);
+}
+
 } // namespace
 
 void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const PreparedPage &page,
@@ -80,6 +95,11 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
         case ObjectKind::Picture:
             if (p.picture >= 0 && size_t(p.picture) < report.pictures.size())
                 drawPicture(painter, report.pictures[size_t(p.picture)], box);
+            drawFrame(painter, style.frame, box, dotsPerMm);
+            break;
+        case ObjectKind::Chart:
+            if (p.chart >= 0 && size_t(p.chart) < report.charts.size())
+                drawChart(painter, report.charts[size_t(p.chart)], box);
             drawFrame(painter, style.frame, box, dotsPerMm);
             break;
         case ObjectKind::Text:

@@ -48,7 +48,7 @@ QByteArray RtfExport::rtf(const PreparedReport &report)
     for (size_t n = 0; n < report.pages.size(); ++n) {
         if (n > 0)
             out += "\\page\n";
-        for (const PageLine &line : pageLines(report.pages[n])) {
+        for (const PageLine &line : PageLines(report, report.pages[n])) {
             QByteArray tabs, text;
             for (const Primitive *p : line.items) {
                 const Style &style = report.styleOf(*p);

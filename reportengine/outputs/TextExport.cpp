@@ -62,7 +62,7 @@ QString TextExport::text(const PreparedReport &report)
     for (size_t n = 0; n < report.pages.size(); ++n) {
         if (n > 0)
             out << QStringLiteral("\f");
-        for (const PageLine &line : pageLines(report.pages[n])) {
+        for (const PageLine &line : PageLines(report, report.pages[n])) {
             QStringList rows{QString()};
             for (const Primitive *p : line.items) {
                 const Style &style = report.styleOf(*p);

@@ -41,6 +41,7 @@ struct Primitive
     qint32 tag = -1;     // index into PreparedReport::tags
     qint32 row = -1;
     qint32 picture = -1; // index into PreparedReport::pictures
+    qint32 chart = -1;   // index into PreparedReport::charts
     float x = 0, y = 0, width = 0, height = 0;
     QString text;
     Value raw;
@@ -62,6 +63,34 @@ struct Picture
     bool operator==(const Picture &) const = default;
 };
 
+// One slice or bar of a prepared chart: its label, its exact total and the total's text.
+struct ChartSlice
+{
+    QString label;
+    Value value;
+    QString text;
+    bool operator==(const ChartSlice &) const = default;
+};
+
+// A chart as it stands on a prepared page: its look and its slices, ready for every output.
+struct PreparedChart
+{
+    ChartType type = ChartType::Pie;
+    bool threeD = true;
+    bool legend = true;
+    QString title;
+    std::vector<ChartSlice> slices;
+    // The styles of its labels and of its right-aligned totals where the data exports list them.
+    qint32 labelStyle = 0;
+    qint32 valueStyle = 0;
+    bool operator==(const PreparedChart &) const = default;
+
+    // The template chart's look, without slices.
+    static PreparedChart lookOf(const ChartSetup &setup);
+    // The look with a few sample slices, for the designer, which has no rows to read.
+    static PreparedChart placeholder(const ChartSetup &setup);
+};
+
 // The finished report: pages of primitives, ready for every output.
 class PreparedReport
 {
@@ -70,12 +99,14 @@ public:
     std::vector<Style> styles;
     QStringList tags;
     std::vector<Picture> pictures;
+    std::vector<PreparedChart> charts;
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.empty(); }
     int styleIndex(const Style &style);
     int tagIndex(const QString &tag);
     const Style &styleOf(const Primitive &p) const { return styles.at(size_t(p.style)); }
+    bool hasStyle(qint32 index) const { return index >= 0 && size_t(index) < styles.size(); }
     QString tagOf(const Primitive &p) const { return p.tag < 0 ? QString() : tags.at(p.tag); }
 
     bool operator==(const PreparedReport &) const = default;

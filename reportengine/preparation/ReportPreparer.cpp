@@ -1,5 +1,6 @@
 #include "ReportPreparer.h"
 
+#include "ChartTotals.h"
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Expression.h"
@@ -7,6 +8,7 @@
 #include "TextMeasure.h"
 #include "ValueFormat.h"
 
+#include <map>
 #include <optional>
 
 namespace kb::report {
@@ -25,6 +27,7 @@ struct CompiledObject
     int style = 0;
     int tag = -1;
     int picture = -1;
+    int chart = -1; // index into the preparation's charts
     std::vector<Segment> segments;
     bool single = false; // the text is exactly one expression
     bool late = false;
@@ -72,6 +75,33 @@ struct AggregateSlot
     Accumulator acc;
     std::vector<Value> pageFinals;
     std::vector<Value> groupFinals; // by group instance
+};
+
+// The rows of one chart object: collected while a section walks its dataset (or, when no section
+// reads that dataset, in a walk of its own at the end); per group instance when the chart sits in
+// a group of its own section, like a group aggregate.
+struct ChartSlot
+{
+    const ReportObject *object = nullptr;
+    QString label; // names the object in errors
+    int dataset = -1;
+    int section = -1;
+    int level = -1; // >= 0: only the rows of the current group of that level
+    NodePtr labelExpression;
+    NodePtr valueExpression;
+    int labelStyle = 0;
+    int valueStyle = 0;
+    ChartTotals totals;
+    std::vector<ChartTotals> groupFinals; // by group instance
+};
+
+// A chart placed on a page; its slices are filled in once every row is known.
+struct PlacedChart
+{
+    size_t page = 0;
+    size_t item = 0;
+    int slot = -1;
+    int instance = -1;
 };
 
 struct Deferred
@@ -167,7 +197,9 @@ public:
             m_snapshotMode = false;
         }
         finishPage(true);
+        walkForCharts();
         resolveDeferred();
+        resolveCharts();
         return std::move(m_out);
     }
 
@@ -247,6 +279,20 @@ private:
         m_pageFooter = compileBand(m_report.pageFooter, BandKind::PageFooter, outside, true);
         for (CompiledSection &section : m_sections)
             m_referenced[size_t(section.dataset)].walkable = true;
+        for (ChartSlot &chart : m_charts) {
+            if (chart.section < 0)
+                chart.section = sectionReading(chart.dataset);
+        }
+    }
+
+    // The first section that walks the dataset, -1 when none does.
+    int sectionReading(int dataset) const
+    {
+        for (size_t s = 0; s < m_sections.size(); ++s) {
+            if (m_sections[s].dataset == dataset)
+                return int(s);
+        }
+        return -1;
     }
 
     CompiledSection compileSection(const DataSection &data, int index)
@@ -307,6 +353,8 @@ private:
             m_out.pictures.push_back(Picture{object.pictureType, object.picture});
             c.picture = int(m_out.pictures.size() - 1);
         }
+        if (object.kind == ObjectKind::Chart)
+            c.chart = compileChart(object, c.label, scope);
         if (object.kind != ObjectKind::Text)
             return c;
         std::vector<std::pair<QString, QString>> parts;
@@ -330,6 +378,35 @@ private:
         // A fixed caption is page decoration, not data: data exports skip items without a tag.
         c.tag = literal ? -1 : m_out.tagIndex(tag.isEmpty() ? object.text : tag);
         return c;
+    }
+
+    int compileChart(const ReportObject &object, const QString &label, const BindScope &scope)
+    {
+        const ChartSetup &setup = object.chart;
+        ChartSlot chart;
+        chart.object = &object;
+        chart.label = label;
+        chart.dataset = setup.dataset.isEmpty() ? scope.dataset : m_datasets.indexOf(setup.dataset);
+        if (chart.dataset < 0)
+            throw Error(setup.dataset.isEmpty() ? QStringLiteral("%1 has no dataset to read").arg(label)
+                                                : QStringLiteral("%1 reads the unknown dataset \"%2\"").arg(label, setup.dataset));
+        if (setup.label.trimmed().isEmpty() || setup.value.trimmed().isEmpty())
+            throw Error(QStringLiteral("%1 needs a label and a value expression").arg(label));
+        // In the bands of its own section a chart follows that section's rows and groups.
+        const bool ownRows = scope.section >= 0 && chart.dataset == scope.dataset;
+        chart.section = ownRows ? scope.section : -1;
+        chart.level = ownRows ? scope.level : -1;
+        const BindScope rows{chart.dataset, chart.section, chart.level};
+        chart.labelExpression = compileExpression(setup.label, rows, label);
+        chart.valueExpression = compileExpression(setup.value, rows, label);
+        Style text;
+        text.font = object.font;
+        text.color = object.color;
+        chart.labelStyle = m_out.styleIndex(text);
+        text.hAlign = HAlign::Right;
+        chart.valueStyle = m_out.styleIndex(text);
+        m_charts.push_back(std::move(chart));
+        return int(m_charts.size() - 1);
     }
 
     NodePtr compileExpression(const QString &text, const BindScope &scope, const QString &label)
@@ -450,6 +527,10 @@ private:
             if (slot.scope == Scope::Group && slot.section == index && slot.level >= level)
                 slot.acc = {};
         }
+        for (ChartSlot &chart : m_charts) {
+            if (chart.section == index && chart.level >= level)
+                chart.totals = {};
+        }
         if (group.header)
             printBand(*group.header, -1);
     }
@@ -470,6 +551,13 @@ private:
                     if (slot.groupFinals.size() <= size_t(instance))
                         slot.groupFinals.resize(size_t(instance) + 1);
                     slot.groupFinals[size_t(instance)] = result(slot, slot.acc);
+                }
+            }
+            for (ChartSlot &chart : m_charts) {
+                if (chart.section == index && chart.level == level) {
+                    if (chart.groupFinals.size() <= size_t(instance))
+                        chart.groupFinals.resize(size_t(instance) + 1);
+                    chart.groupFinals[size_t(instance)] = chart.totals;
                 }
             }
         }
@@ -502,6 +590,40 @@ private:
             const Value v = slot.argument ? evaluateGuarded(slot.argument, QStringLiteral("An aggregate"), slot.argument->name)
                                           : Value();
             add(slot.acc, v);
+        }
+        for (ChartSlot &chart : m_charts) {
+            if (chart.section == section)
+                addRow(chart);
+        }
+    }
+
+    void addRow(ChartSlot &chart)
+    {
+        const ChartSetup &setup = chart.object->chart;
+        const QString label = ValueFormat::plain(evaluateGuarded(chart.labelExpression, chart.label, setup.label), m_formats);
+        const Value value = evaluateGuarded(chart.valueExpression, chart.label, setup.value);
+        try {
+            chart.totals.add(label, value, m_formats);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(chart.label, setup.value, e.text()));
+        }
+    }
+
+    // A dataset that no section walks is walked once, at the end, for the charts that read it.
+    void walkForCharts()
+    {
+        std::vector<int> walked;
+        for (const ChartSlot &chart : m_charts) {
+            if (chart.section >= 0 || std::find(walked.begin(), walked.end(), chart.dataset) != walked.end())
+                continue;
+            walked.push_back(chart.dataset);
+            ReportDataset &dataset = m_datasets.at(chart.dataset);
+            for (dataset.first(); !dataset.eof(); dataset.next()) {
+                for (ChartSlot &reader : m_charts) {
+                    if (reader.section < 0 && reader.dataset == chart.dataset)
+                        addRow(reader);
+                }
+            }
         }
     }
 
@@ -687,6 +809,11 @@ private:
             p.width = float(o.geometry.width());
             const bool reachesBottom = o.geometry.bottom() >= band.band->height - 0.01;
             p.height = float(o.geometry.height() + (grow > 0 && reachesBottom && o.kind != ObjectKind::Line ? grow : 0.0));
+            if (c.chart >= 0) {
+                const int level = m_charts[size_t(c.chart)].level;
+                m_placedCharts.push_back({m_out.pages.size() - 1, page.items.size(), c.chart,
+                                          level >= 0 ? m_groupInstances[size_t(level)] : -1});
+            }
             if (o.kind == ObjectKind::Text) {
                 p.text = std::move(texts[i].text);
                 p.raw = std::move(texts[i].raw);
@@ -725,6 +852,37 @@ private:
         m_lateContext = nullptr;
     }
 
+    // Every placed chart gets the slices of its rows; placings of the same rows share one chart.
+    void resolveCharts()
+    {
+        std::map<std::pair<int, int>, int> made; // (chart, group instance) → index into the report's charts
+        for (const PlacedChart &placed : m_placedCharts) {
+            const auto [at, fresh] = made.try_emplace({placed.slot, placed.instance}, int(m_out.charts.size()));
+            if (fresh)
+                m_out.charts.push_back(preparedChart(m_charts[size_t(placed.slot)], placed.instance));
+            m_out.pages[placed.page].items[placed.item].chart = at->second;
+        }
+    }
+
+    PreparedChart preparedChart(const ChartSlot &slot, int instance) const
+    {
+        static const ChartTotals none;
+        const ChartTotals &totals = instance < 0 ? slot.totals
+                                    : size_t(instance) < slot.groupFinals.size() ? slot.groupFinals[size_t(instance)] : none;
+        PreparedChart chart = PreparedChart::lookOf(slot.object->chart);
+        chart.labelStyle = slot.labelStyle;
+        chart.valueStyle = slot.valueStyle;
+        for (qsizetype i = 0; i < totals.labels().size(); ++i) {
+            const Value &sum = totals.sums()[size_t(i)];
+            try {
+                chart.slices.push_back({totals.labels()[i], sum, ValueFormat::format(sum, slot.object->format, m_formats)});
+            } catch (const Error &e) {
+                throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(slot.label, slot.object->chart.value, e.text()));
+            }
+        }
+        return chart;
+    }
+
     const ReportTemplate &m_report;
     const DatasetRegistry &m_datasets;
     const FormatSettings &m_formats;
@@ -735,6 +893,8 @@ private:
     std::optional<CompiledBand> m_pageHeader, m_title, m_columnHeader, m_broughtForward, m_summary, m_carriedForward, m_pageFooter;
     std::vector<CompiledSection> m_sections;
     std::vector<AggregateSlot> m_slots;
+    std::vector<ChartSlot> m_charts;
+    std::vector<PlacedChart> m_placedCharts;
     int m_levels = 0;
 
     std::vector<std::vector<Value>> m_snapshots;

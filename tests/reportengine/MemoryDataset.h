@@ -54,6 +54,30 @@ inline report::ReportObject textObject(const QString &name, double x, double w, 
     return o;
 }
 
+inline report::ReportObject chartObject(const QString &name, const QString &label, const QString &value,
+                                       const QString &dataset = {})
+{
+    report::ReportObject o;
+    o.kind = report::ObjectKind::Chart;
+    o.name = name;
+    o.geometry = QRectF(0, 2, 120, 70);
+    o.chart.label = label;
+    o.chart.value = value;
+    o.chart.dataset = dataset;
+    return o;
+}
+
+// A data band printing one field per row of the main dataset, then a summary holding the objects.
+inline report::ReportTemplate listWithSummary(const QString &field, std::vector<report::ReportObject> summary)
+{
+    report::ReportTemplate t;
+    report::DataSection section;
+    section.detail = report::Band{5, {textObject(field, 0, 30, QStringLiteral("[%1]").arg(field))}};
+    t.data.push_back(section);
+    t.summary = report::Band{75, std::move(summary)};
+    return t;
+}
+
 inline report::PreparedReport prepare(const report::ReportTemplate &t, const report::DatasetRegistry &datasets,
                                       const QString &main, const report::ReportPreparer::Progress &progress = {})
 {

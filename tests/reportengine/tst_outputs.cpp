@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "FrpFile.h"
 #include "HtmlExport.h"
+#include "PageRenderer.h"
+#include "PdfExport.h"
 #include "PageView.h"
 #include "PdfFileExport.h"
 #include "PreviewWindow.h"
@@ -14,6 +16,7 @@
 #include "TextExport.h"
 
 #include <QAction>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -49,6 +52,45 @@ PreparedReport threePages()
     return prepare(t, datasets, u"D"_s);
 }
 
+// One page: a row per booking with its amount, then a chart of the amounts per account.
+PreparedReport chartPage(ChartType type, bool withRows = true)
+{
+    std::vector<std::vector<Value>> rows;
+    if (withRows) {
+        const std::pair<const char16_t *, qint64> bookings[] = {
+            {u"Kasse", 100000}, {u"Bank", 205000}, {u"Porto", 30000}, {u"Kasse", 50000}, {u"Bank", -10000}};
+        for (const auto &[account, units] : bookings)
+            rows.push_back({Value(QString::fromUtf16(account)), Value(Money::fromUnits(units))});
+    }
+    MemoryDataset data({u"Konto"_s, u"Betrag"_s}, rows);
+    DatasetRegistry datasets;
+    datasets.add(u"D"_s, data);
+    ReportObject chart = chartObject({}, u"Konto"_s, u"Betrag"_s);
+    chart.chart.type = type;
+    return prepare(listWithSummary(u"Betrag"_s, {chart}), datasets, u"D"_s);
+}
+
+const Primitive &chartItem(const PreparedReport &report)
+{
+    for (const Primitive &p : report.pages.front().items) {
+        if (p.kind == ObjectKind::Chart)
+            return p;
+    }
+    qFatal("the page holds no chart");
+}
+
+QImage rendered(const PreparedReport &report)
+{
+    const PreparedPage &page = report.pages.front();
+    QImage image(int(page.width * 4), int(page.height * 4), QImage::Format_RGB32);
+    image.setDotsPerMeterX(4000);
+    image.setDotsPerMeterY(4000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PageRenderer::paint(painter, report, page);
+    return image;
+}
+
 } // namespace
 
 class TstOutputs : public QObject
@@ -74,6 +116,79 @@ private slots:
         QVERIFY(FrpFile::load(path) == m_report);
         testfiles::writeBytes(path, "KBFRP but not really");
         QVERIFY_THROWS_EXCEPTION(Error, FrpFile::load(path));
+    }
+
+    void chartIsDrawnInItsRectangleOnly_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("withRows");
+        QTest::newRow("pie") << int(ChartType::Pie) << true;
+        QTest::newRow("bars") << int(ChartType::Bar) << true;
+        QTest::newRow("pie without rows") << int(ChartType::Pie) << false;
+        QTest::newRow("bars without rows") << int(ChartType::Bar) << false;
+    }
+
+    void chartIsDrawnInItsRectangleOnly()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, withRows);
+        const PreparedReport report = chartPage(ChartType(type), withRows);
+        PreparedReport without = report;
+        std::erase_if(without.pages.front().items, [](const Primitive &p) { return p.kind == ObjectKind::Chart; });
+        const QImage with = rendered(report);
+        const QImage plain = rendered(without);
+        const Primitive &chart = chartItem(report);
+        const QRect box = QRectF(chart.x * 4, chart.y * 4, chart.width * 4, chart.height * 4).toAlignedRect();
+        int inside = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                QVERIFY2(box.contains(x, y), qPrintable(u"drawn outside at %1, %2"_s.arg(x).arg(y)));
+                ++inside;
+            }
+        }
+        QVERIFY2(inside > box.width() * box.height() / 100, qPrintable(QString::number(inside)));
+    }
+
+    void chartShowsInThePdfAndAsItsTableInTheDataExports()
+    {
+        const PreparedReport report = chartPage(ChartType::Pie);
+        const QRegularExpression kasse(u"Kasse +15,00 €"_s);
+        QVERIFY(TextExport::text(report).contains(kasse));
+        QVERIFY(HtmlExport::html(report).contains(u">Bank</td><td style=\"text-align:right\">19,50 €</td>"_s));
+        QVERIFY(RtfExport::rtf(report).contains("\\tab \\fs18 Porto\\tab \\fs18 3,00 \\u8364?"));
+        QCOMPARE(CsvExport::lines(report).size(), 6);
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"chart.pdf"_s);
+        PdfExport::write(report, path);
+        QProcess text;
+        text.start(u"pdftotext"_s, {path, u"-"_s});
+        QVERIFY(text.waitForFinished());
+        const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &account : {u"Kasse"_s, u"Bank"_s, u"Porto"_s})
+            QVERIFY2(pdf.contains(account), qPrintable(pdf));
+    }
+
+    void chartSurvivesThePreparedReportFile()
+    {
+        const PreparedReport report = chartPage(ChartType::Bar);
+        QCOMPARE(report.charts.size(), size_t(1));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"chart.frp"_s);
+        FrpFile::save(report, path);
+        QVERIFY(FrpFile::load(path) == report);
+    }
+
+    void preparedReportFileOfTheFirstVersionStillLoads()
+    {
+        const PreparedReport old = FrpFile::load(QStringLiteral(KB_DATA_DIR "/version1.frp"));
+        QCOMPARE(old.pageCount(), 1);
+        QVERIFY(old.charts.empty());
+        QCOMPARE(texts(old.pages.front(), BandKind::Detail), (QStringList{u"Bürobedarf|23,80 €"_s, u"Porto|0,85 €"_s}));
+        QCOMPARE(texts(old.pages.front(), BandKind::Summary), QStringList{u"24,65 €"_s});
     }
 
     void csvHoldsTheRowsWithRawValues()

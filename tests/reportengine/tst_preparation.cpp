@@ -43,6 +43,21 @@ Money detailSum(const PreparedPage &page)
     return sum;
 }
 
+// Every chart a band shows on the page, one "label=total, …" entry per chart item.
+QStringList charts(const PreparedReport &r, const PreparedPage &page, BandKind band)
+{
+    QStringList out;
+    for (const Primitive &p : page.items) {
+        if (p.band != band || p.kind != ObjectKind::Chart)
+            continue;
+        QStringList slices;
+        for (const ChartSlice &slice : r.charts.at(size_t(p.chart)).slices)
+            slices << slice.label + u'=' + slice.text;
+        out << slices.join(u", "_s);
+    }
+    return out;
+}
+
 } // namespace
 
 class TstPreparation : public QObject
@@ -179,6 +194,99 @@ private slots:
         QVERIFY(items[2].height > 10.0f);
         QCOMPARE(items[3].height, items[2].height); // the neighbour grows with its row
         QCOMPARE(items[4].y, items[2].y + items[2].height);
+    }
+
+    void chartSumsTheValuePerLabelInOrderOfFirstAppearance_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<qint64>>("units");
+        QTest::addColumn<QStringList>("slices");
+        QTest::newRow("one label") << QStringList{u"A"_s} << QList<qint64>{11000} << QStringList{u"A=1,1"_s};
+        QTest::newRow("repeats in mixed order")
+            << QStringList{u"B"_s, u"A"_s, u"B"_s, u"C"_s, u"A"_s} << QList<qint64>{10000, 20000, 3000, 500, 1}
+            << QStringList{u"B=1,3"_s, u"A=2,0001"_s, u"C=0,05"_s};
+        QTest::newRow("negative and zero values")
+            << QStringList{u"A"_s, u"B"_s, u"A"_s, u"C"_s} << QList<qint64>{-50000, 0, 25000, 0}
+            << QStringList{u"A=-2,5"_s, u"B=0"_s, u"C=0"_s};
+        QTest::newRow("no rows") << QStringList() << QList<qint64>() << QStringList();
+    }
+
+    void chartSumsTheValuePerLabelInOrderOfFirstAppearance()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QList<qint64>, units);
+        QFETCH(QStringList, slices);
+        std::vector<std::vector<Value>> data;
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            data.push_back({Value(labels[i]), Value(Money::fromUnits(units[i]))});
+        MemoryDataset rows({u"Konto"_s, u"Betrag"_s}, data);
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        ReportObject chart = chartObject(u"Torte"_s, u"Konto"_s, u"Betrag"_s);
+        chart.format = u"number"_s;
+        const PreparedReport r = prepare(listWithSummary(u"Konto"_s, {chart}), datasets, u"D"_s);
+        QCOMPARE(charts(r, r.pages.back(), BandKind::Summary), QStringList{slices.join(u", "_s)});
+        for (const ChartSlice &slice : r.charts.front().slices)
+            QCOMPARE(slice.value.type(), Value::Type::Money);
+        QCOMPARE(rows.walks, 1);
+    }
+
+    void chartReadsTheRowsOfWhereItSits()
+    {
+        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
+        MemoryDataset other({u"Konto"_s, u"Wert"_s}, {{Value(u"X"_s), Value(qint64(5))}, {Value(u"Y"_s), Value(qint64(7))},
+                                                       {Value(u"X"_s), Value(qint64(1))}});
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        datasets.add(u"K"_s, other);
+        ReportTemplate t;
+        t.title = Band{75, {chartObject(u"Alle"_s, u"Gruppe"_s, u"Betrag"_s)}};
+        DataSection section;
+        section.groups.push_back(Group{u"Gruppe"_s, false, false, Band{75, {chartObject(u"Gruppe"_s, u"Nr"_s, u"Betrag"_s)}}, std::nullopt});
+        section.detail = Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s)}};
+        t.data.push_back(section);
+        t.summary = Band{75, {chartObject(u"Andere"_s, u"Konto"_s, u"Wert"_s, u"K"_s)}};
+        const PreparedReport r = prepare(t, datasets, u"D"_s);
+        QStringList groups, summary;
+        for (const PreparedPage &page : r.pages) {
+            groups << charts(r, page, BandKind::GroupHeader);
+            summary << charts(r, page, BandKind::Summary);
+        }
+        QCOMPARE(charts(r, r.pages.front(), BandKind::Title), QStringList{u"A=3,33 €, B=3,42 €"_s});
+        QCOMPARE(groups, (QStringList{u"1=1,10 €, 2=1,11 €, 3=1,12 €"_s, u"4=1,13 €, 5=1,14 €, 6=1,15 €"_s}));
+        QCOMPARE(summary, QStringList{u"X=6, Y=7"_s});
+        QCOMPARE(rows.walks, 1);
+        QCOMPARE(other.walks, 1);
+    }
+
+    void chartErrorsNameTheObject_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown dataset") << u"frDBDataSet9"_s << u"Gruppe"_s << u"Betrag"_s << u"unknown dataset \"frDBDataSet9\""_s;
+        QTest::newRow("no label") << QString() << QString() << u"Betrag"_s << u"needs a label and a value expression"_s;
+        QTest::newRow("unknown field") << QString() << u"Konto"_s << u"Betrag"_s << u"unknown field \"Konto\""_s;
+        QTest::newRow("text as value") << QString() << u"Nr"_s << u"Gruppe"_s << u"\"Gruppe\": the value is not a number"_s;
+    }
+
+    void chartErrorsNameTheObject()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(2));
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        try {
+            prepare(listWithSummary(u"Nr"_s, {chartObject(u"Torte"_s, label, value, dataset)}), datasets, u"D"_s);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().startsWith(u"The object \"Torte\" in the summary"_s), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(error), qPrintable(e.text()));
+        }
     }
 
     void templateWithoutBandsYieldsNoPage()

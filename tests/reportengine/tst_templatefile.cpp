@@ -42,6 +42,12 @@ ReportTemplate everything()
     ReportObject rect;
     rect.kind = ObjectKind::Rectangle;
     rect.geometry = QRectF(0, 0, 30, 8);
+    ReportObject chart;
+    chart.kind = ObjectKind::Chart;
+    chart.geometry = QRectF(0, 2, 120, 60);
+    chart.format = u"number:2"_s;
+    chart.chart = ChartSetup{ChartType::Bar, false, false, u"Summen <je> Konto"_s, u"frDBDataSet2"_s,
+                             u"Konto & ' ' & Kontoname"_s, u"IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag)"_s};
     t.pageHeader = Band{12, {text, line}};
     t.title = Band{8, {picture}};
     t.columnHeader = Band{6, {rect}};
@@ -53,7 +59,7 @@ ReportTemplate everything()
     section.detail = Band{5, {text}};
     t.data.push_back(section);
     t.data.push_back(DataSection{});
-    t.summary = Band{20, {}};
+    t.summary = Band{70, {chart}};
     t.carriedForward = Band{6, {}};
     t.pageFooter = Band{7, {}};
     return t;
@@ -95,6 +101,23 @@ private slots:
                                  "</reportTemplate>\n"));
     }
 
+    void chartWritesOnlyWhatDiffersFromAPie()
+    {
+        ReportTemplate t;
+        ReportObject chart;
+        chart.kind = ObjectKind::Chart;
+        chart.geometry = QRectF(0, 4, 80, 50);
+        chart.chart.label = u"Kontoname"_s;
+        chart.chart.value = u"Buchungsbetrag"_s;
+        t.summary = Band{60, {chart}};
+        QCOMPARE(TemplateFile::toXml(t), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<reportTemplate formatVersion=\"1\">\n"
+                                                    " <summary height=\"60\">\n"
+                                                    "  <chart x=\"0\" y=\"4\" width=\"80\" height=\"50\" label=\"Kontoname\" value=\"Buchungsbetrag\"/>\n"
+                                                    " </summary>\n"
+                                                    "</reportTemplate>\n"));
+    }
+
     void unreadableContentIsAnUnsupportedFormat_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -107,6 +130,9 @@ private slots:
         QTest::newRow("data without detail") << QByteArray("<reportTemplate formatVersion=\"1\"><data/></reportTemplate>");
         QTest::newRow("bad number") << QByteArray("<reportTemplate formatVersion=\"1\"><title height=\"x\"/></reportTemplate>");
         QTest::newRow("cut off") << QByteArray("<reportTemplate formatVersion=\"1\"><title height=\"5\">");
+        QTest::newRow("unknown chart type")
+            << QByteArray("<reportTemplate formatVersion=\"1\"><summary><chart x=\"0\" y=\"0\" width=\"80\" height=\"50\" "
+                          "chartType=\"donut\" label=\"Kontoname\" value=\"Buchungsbetrag\"/></summary></reportTemplate>");
     }
 
     void unreadableContentIsAnUnsupportedFormat()

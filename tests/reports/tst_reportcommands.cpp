@@ -7,6 +7,7 @@
 #include "ReportPrintCommands.h"
 #include "ReportSql.h"
 #include "TextExport.h"
+#include "TextForms.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -229,6 +230,24 @@ private slots:
         QCOMPARE(m_f->reports->period.fields(), (QStringList{u"Von"_s, u"Bis"_s, u"Anfangsbestand"_s}));
         m_f->reports->period.first();
         QCOMPARE(m_f->reports->period.value(2), report::Value(Money()));
+    }
+
+    void accountOverviewEndsWithAPieOfTheAccountTotals()
+    {
+        m_f->expectPreview();
+        m_commands->Kontenbersicht1Click();
+        QCOMPARE(m_f->shown.charts.size(), size_t(1));
+        const report::PreparedChart &chart = m_f->shown.charts.front();
+        QCOMPARE(chart.type, report::ChartType::Pie);
+        QStringList slices;
+        for (const report::ChartSlice &slice : chart.slices)
+            slices << slice.label + u'=' + TextForms::plainNumber(slice.value.toMoney());
+        QCOMPARE(slices, (QStringList{u"Anfangsbestand=500"_s, u"Bürobedarf=23,8"_s, u"Erlöse 19 % USt=119"_s,
+                                      u"Erlöse 7 % USt=53,5"_s, u"Porto=0,85"_s}));
+        const auto &items = m_f->shown.pages.back().items;
+        QVERIFY(std::any_of(items.begin(), items.end(), [](const report::Primitive &p) {
+            return p.kind == report::ObjectKind::Chart && p.band == report::BandKind::Summary && p.chart == 0;
+        }));
     }
 
     void accountSqlHasTheFiveLinesWithPeriodAndCompany()
