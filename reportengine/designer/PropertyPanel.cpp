@@ -77,7 +77,7 @@ QString PropertyPanel::subject() const
         return QStringLiteral("%1 objects").arg(m_objects.size());
     if (!m_objects.empty()) {
         const ReportObject &o = *m_document.object(m_objects.front());
-        return o.name.isEmpty() ? ObjectProperties::kindName(o.kind) : QStringLiteral("%1 %2").arg(ObjectProperties::kindName(o.kind), o.name);
+        return o.name.isEmpty() ? ObjectProperties::kindName(o.kind) : QStringLiteral("%1 \"%2\"").arg(ObjectProperties::kindName(o.kind), o.name);
     }
     return m_band ? m_document.bandName(*m_band) : QStringLiteral("Page");
 }
