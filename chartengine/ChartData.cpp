@@ -8,8 +8,9 @@ namespace kb {
 
 namespace {
 
+// Distinct colours on white paper: no white, so every slice shows.
 const QList<QColor> palette{QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
-                            QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
+                            QColor(255, 128, 0), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
                             QColor(128, 0, 0),   QColor(0, 255, 0),   QColor(128, 0, 128), QColor(0, 255, 255)};
 
 } // namespace

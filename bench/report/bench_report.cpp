@@ -1,7 +1,8 @@
 // The cash book report at 10,000 and 100,000 bookings of one company: preparing it from
 // KasseTable through the standard template (both passes, every page), the heap its pages hold and
 // the process's peak resident size,
-// writing its PDF, and the time the preview needs to show its first page.
+// writing its PDF, and the time the preview needs to show its first page; then the account
+// overview of the same bookings, with its pie of the account totals, prepared from Query.
 // bench_report [--max N]
 
 #include "DataDirectorySetup.h"
@@ -81,6 +82,9 @@ struct Figures
     int pages = 0;
     double pdfMs = 0;
     double firstPageMs = 0;
+    double accountsMs = 0;
+    double accountsCpuMs = 0;
+    int accountsPages = 0;
 };
 
 Figures measure(int bookings, bool pdf)
@@ -118,6 +122,16 @@ Figures measure(int bookings, bool pdf)
         QCoreApplication::processEvents();
         preview.view().viewport()->repaint();
     });
+
+    data.Query.setSql({u"SELECT * FROM \"KONTEN.ADT\", \"KASSE.ADT\""_s, u"WHERE \"Kasse.adt\".\"KontoID\"=\"KontoNr\""_s,
+                       u"and Firma_ID=1"_s, u"ORDER BY \"KONTEN.ADT\".KontoName"_s});
+    reports.frReport1.setMainDataset(u"frDBDataSet3"_s);
+    reports.frReport1.loadTemplate(reports.templatePath(u"Konten.frf"_s));
+    f.accountsMs = milliseconds([&] {
+        data.Query.open();
+        reports.frReport1.prepareReport();
+    }, &f.accountsCpuMs);
+    f.accountsPages = reports.frReport1.preparedReport().pageCount();
     return f;
 }
 
@@ -148,6 +162,9 @@ int main(int argc, char *argv[])
         if (pdf)
             lines << u"BENCH report_pdf n=%1 ms=%2 floor_ms=0 cpu_ms=%3"_s.arg(n).arg(f.pdfMs, 0, 'f', 1).arg(f.pdfCpuMs, 0, 'f', 1);
         lines << u"BENCH report_first_page n=%1 ms=%2 floor_ms=0"_s.arg(n).arg(f.firstPageMs, 0, 'f', 1);
+        std::printf("%-10s %9d %7d %10.1f\n", "accounts", n, f.accountsPages, f.accountsMs);
+        lines << u"BENCH report_accounts_chart n=%1 ms=%2 floor_ms=0 cpu_ms=%3 pages=%4"_s.arg(n)
+                     .arg(f.accountsMs, 0, 'f', 1).arg(f.accountsCpuMs, 0, 'f', 1).arg(f.accountsPages);
     }
     for (const QString &line : lines)
         std::printf("%s\n", qPrintable(line));

@@ -179,32 +179,61 @@ QString PreviewWindow::saveFilters() const
     return filters.join(QStringLiteral(";;"));
 }
 
-QString PreviewWindow::saveAs(const QString &fileName, const QString &filter)
+const ReportExport *PreviewWindow::exportFor(const QString &filter) const
 {
-    const ReportExport *chosen = nullptr;
     for (const ReportExport *e : m_exports) {
         if (e->filter() == filter)
-            chosen = e;
+            return e;
     }
+    return nullptr;
+}
+
+QString PreviewWindow::targetPath(const QString &fileName, const QString &filter) const
+{
+    const ReportExport *chosen = exportFor(filter);
     const QString extension = chosen ? chosen->extension() : QStringLiteral("frp");
     const QFileInfo info(fileName);
-    const QString path = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + extension);
-    if (chosen)
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + extension);
+}
+
+QString PreviewWindow::saveAs(const QString &fileName, const QString &filter)
+{
+    const QString path = targetPath(fileName, filter);
+    if (const ReportExport *chosen = exportFor(filter))
         chosen->write(m_report, path);
     else
         FrpFile::save(m_report, path);
-    m_directory = info.absolutePath();
+    m_directory = QFileInfo(path).absolutePath();
     return path;
 }
 
+// The file written may differ from the name the dialog confirmed (its extension follows the
+// type), so the question about replacing a file is asked here, about the file really written.
 void PreviewWindow::save()
 {
+    SaveOptions options{QStringLiteral("frp"), false};
+    options.suffixForFilter = [this](int index) {
+        return index > 0 ? m_exports.at(size_t(index - 1))->extension() : QStringLiteral("frp");
+    };
     QString filter;
-    const QString name = m_ui.saveFileName(QStringLiteral("Save report"), m_directory, saveFilters(), {},
-                                           SaveOptions{QStringLiteral("frp"), true}, &filter);
+    const QString name = m_ui.saveFileName(QStringLiteral("Save report"), m_directory, saveFilters(), {}, options, &filter);
     if (name.isEmpty())
         return;
-    saveAs(name, filter.isEmpty() ? FrpFilter : filter);
+    const QString chosen = filter.isEmpty() ? FrpFilter : filter;
+    const QString path = targetPath(name, chosen);
+    if (QFileInfo::exists(path) && !mayReplace(path))
+        return;
+    saveAs(name, chosen);
+}
+
+bool PreviewWindow::mayReplace(const QString &path)
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm Save As"),
+                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("ReplaceFileQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return m_ui.runModal(question) == QMessageBox::Yes;
 }
 
 void PreviewWindow::load(const QString &path)

@@ -66,6 +66,11 @@ private:
     void build(const PreviewButtons &buttons, bool printerAvailable);
     QAction *addCommand(const QString &name, const QString &text, const QKeySequence &key, std::function<void()> command);
     void save();
+    // Asks before an existing file is replaced.
+    bool mayReplace(const QString &path);
+    const ReportExport *exportFor(const QString &filter) const;
+    // The file a save under this filter writes: the name with the filter's extension.
+    QString targetPath(const QString &fileName, const QString &filter) const;
     void loadChosen();
     void print();
     void help();

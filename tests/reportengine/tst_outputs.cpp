@@ -16,6 +16,8 @@
 #include "TextExport.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -244,6 +246,35 @@ private slots:
         preview.action(u"save"_s)->trigger();
         QCOMPARE(ui.texts(ScriptedUiServices::Kind::Error), QStringList());
         QCOMPARE(testfiles::tree(dir.path()), QStringList{written});
+    }
+
+    void saveAsksBeforeReplacingTheFileItReallyWrites_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the typed name exists, the written one does not") << u"x.txt"_s << 0 << false;
+        QTest::newRow("the written file exists, kept on No") << u"x.csv"_s << int(QMessageBox::No) << false;
+        QTest::newRow("the written file exists, replaced on Yes") << u"x.csv"_s << int(QMessageBox::Yes) << true;
+    }
+
+    void saveAsksBeforeReplacingTheFileItReallyWrites()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        testfiles::writeBytes(dir.filePath(existing), "old");
+        ScriptedUiServices ui;
+        QPrinter printer;
+        PreviewWindow preview(m_report, ui, printer, m_exports, false, PreviewButtons{});
+        ui.fileNames << dir.filePath(u"x.txt"_s);
+        ui.selectedFilters << u"CSV File (*.csv)"_s;
+        if (answer != 0)
+            ui.expectDialog(u"ReplaceFileQuestion"_s, [answer](QDialog &) { return answer; });
+        preview.action(u"save"_s)->trigger();
+        QCOMPARE(testfiles::readBytes(dir.filePath(existing)) != "old", replaced);
+        QVERIFY(QFileInfo::exists(dir.filePath(u"x.csv"_s)));
     }
 
     void withoutPrinterPrintIsDisabledAndSaveStillWorks()
