@@ -15,6 +15,9 @@ Statement::Statement(sqlite3 *db, const QString &sql)
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
         fail();
+    // A text of blanks or comments prepares to nothing, which every later call would stumble on.
+    if (!m_stmt)
+        throw EngineError(QStringLiteral("Der SQL-Text enthält keine Anweisung."), m_sql);
     refuseTrailingStatement(tail, utf8.constData() + utf8.size());
 }
 

@@ -58,6 +58,8 @@ void TstDatabase::oneStatementPerText_data()
         << QStringLiteral("INSERT INTO t VALUES (1); DELETE FROM t") << false << qint64(0);
     QTest::newRow("trailing garbage is refused")
         << QStringLiteral("INSERT INTO t VALUES (1); xyz") << false << qint64(0);
+    QTest::newRow("an empty text is refused") << QString() << false << qint64(0);
+    QTest::newRow("a text of blanks and a comment is refused") << QStringLiteral("  -- nichts\n") << false << qint64(0);
 }
 
 void TstDatabase::oneStatementPerText()

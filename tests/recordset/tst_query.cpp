@@ -136,6 +136,12 @@ void TstQuery::refusesOpeningStatementWithoutResult()
     Statement count = m_db->prepare(u"SELECT count(*) FROM KASSE"_s);
     QVERIFY(count.step());
     QCOMPARE(count.integer(0), 3);
+
+    // A query that was never given a text (a template reading it before any command did) is an
+    // error the user sees, not a crash.
+    m_query->setSql({});
+    QVERIFY_THROWS_EXCEPTION(EngineError, m_query->open());
+    QVERIFY(!m_query->isOpen());
 }
 
 void TstQuery::reportsEngineError()
