@@ -1,4 +1,4 @@
-#include "MemoryDataset.h"
+#include "ReportTestSupport.h"
 
 #include "CsvExport.h"
 #include "Errors.h"

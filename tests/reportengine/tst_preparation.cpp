@@ -1,4 +1,4 @@
-#include "MemoryDataset.h"
+#include "ReportTestSupport.h"
 
 #include "Errors.h"
 
@@ -67,7 +67,7 @@ class TstPreparation : public QObject
 private slots:
     void carriedTotalOfAPageIsBroughtForwardOnTheNext()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         const PreparedReport r = prepare(carriedTemplate(), datasets, u"D"_s);
@@ -90,7 +90,7 @@ private slots:
 
     void rowsNeverReachIntoTheReservedFooter()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         const ReportTemplate t = carriedTemplate();
@@ -106,8 +106,8 @@ private slots:
 
     void dataBandWithoutDatasetPrintsTheMainDataset()
     {
-        MemoryDataset two({u"Nr"_s}, {{Value(qint64(1))}, {Value(qint64(2))}});
-        MemoryDataset three({u"Nr"_s}, {{Value(qint64(7))}, {Value(qint64(8))}, {Value(qint64(9))}});
+        CountingDataset two({u"Nr"_s}, {{Value(qint64(1))}, {Value(qint64(2))}});
+        CountingDataset three({u"Nr"_s}, {{Value(qint64(7))}, {Value(qint64(8))}, {Value(qint64(9))}});
         DatasetRegistry datasets;
         datasets.add(u"frDBDataSet1"_s, two);
         datasets.add(u"frDBDataSet3"_s, three);
@@ -122,7 +122,7 @@ private slots:
 
     void groupTotalsAreKnownInTheirHeaders()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         ReportTemplate t;
@@ -142,7 +142,7 @@ private slots:
 
     void groupOnANewPageStartsOne()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         ReportTemplate t;
@@ -161,7 +161,7 @@ private slots:
         std::vector<std::vector<Value>> data;
         for (int i = 0; i < 60; ++i)
             data.push_back({Value(qint64(i + 1)), Value(Money()), Value(i < 40 ? u"A"_s : u"B"_s)});
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, data);
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, data);
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         ReportTemplate t;
@@ -178,7 +178,7 @@ private slots:
 
     void wrappedTextStretchesItsBand()
     {
-        MemoryDataset rows({u"Text"_s}, {{Value(u"kurz"_s)}, {Value(QString(40, u'x').split(QString()).join(u' '))}, {Value(u"kurz"_s)}});
+        CountingDataset rows({u"Text"_s}, {{Value(u"kurz"_s)}, {Value(QString(40, u'x').split(QString()).join(u' '))}, {Value(u"kurz"_s)}});
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         ReportTemplate t;
@@ -219,7 +219,7 @@ private slots:
         std::vector<std::vector<Value>> data;
         for (qsizetype i = 0; i < labels.size(); ++i)
             data.push_back({Value(labels[i]), Value(Money::fromUnits(units[i]))});
-        MemoryDataset rows({u"Konto"_s, u"Betrag"_s}, data);
+        CountingDataset rows({u"Konto"_s, u"Betrag"_s}, data);
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         ReportObject chart = chartObject(u"Torte"_s, u"Konto"_s, u"Betrag"_s);
@@ -233,8 +233,8 @@ private slots:
 
     void chartReadsTheRowsOfWhereItSits()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
-        MemoryDataset other({u"Konto"_s, u"Wert"_s}, {{Value(u"X"_s), Value(qint64(5))}, {Value(u"Y"_s), Value(qint64(7))},
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));
+        CountingDataset other({u"Konto"_s, u"Wert"_s}, {{Value(u"X"_s), Value(qint64(5))}, {Value(u"Y"_s), Value(qint64(7))},
                                                        {Value(u"X"_s), Value(qint64(1))}});
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
@@ -277,7 +277,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, value);
         QFETCH(QString, error);
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(2));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(2));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         try {
@@ -297,7 +297,7 @@ private slots:
 
     void cancelStopsThePreparation()
     {
-        MemoryDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
         DatasetRegistry datasets;
         datasets.add(u"D"_s, rows);
         QVERIFY_THROWS_EXCEPTION(Abort, prepare(carriedTemplate(), datasets, u"D"_s, [](int page) { return page < 2; }));

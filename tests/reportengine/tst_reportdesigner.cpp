@@ -2,7 +2,7 @@
 #include "ExpressionEditor.h"
 #include "FieldListPanel.h"
 #include "FormatSettings.h"
-#include "MemoryDataset.h"
+#include "ReportTestSupport.h"
 #include "PropertyPanel.h"
 #include "Report.h"
 #include "ReportDesigner.h"
@@ -41,8 +41,8 @@ private:
     FormatSettings m_formats;
     QPrinter m_printer;
     std::unique_ptr<Report> m_report;
-    test::MemoryDataset m_bookings{{u"Datum"_s, u"Text"_s}, {{Value(QDate(2007, 3, 1)), Value(u"Anfangsbestand"_s)}}};
-    test::MemoryDataset m_accounts{{u"KontoName"_s}};
+    report::MemoryDataset m_bookings{{u"Datum"_s, u"Text"_s}, {{Value(QDate(2007, 3, 1)), Value(u"Anfangsbestand"_s)}}};
+    report::MemoryDataset m_accounts{{u"KontoName"_s}};
     const ObjectRef m_first{{BandRef::PageHeader}, 0};
 
     QString path() const { return m_dir->filePath(QStringLiteral("Kassenbuch.frf")); }

@@ -2,6 +2,7 @@
 
 #include "DatasetRegistry.h"
 #include "FormatSettings.h"
+#include "MemoryDataset.h"
 #include "PreparedReport.h"
 #include "ReportPreparer.h"
 
@@ -11,38 +12,18 @@
 
 namespace kb::test {
 
-// Rows held in memory, for templates tested without a database.
-class MemoryDataset : public report::ReportDataset
+// The engine's rows in memory, counting how often a walk over them starts.
+class CountingDataset : public report::MemoryDataset
 {
 public:
-    MemoryDataset(QStringList fields, std::vector<std::vector<report::Value>> rows = {})
-        : m_fields(std::move(fields)), rows(std::move(rows)) {}
-
-    void first() override { m_position = 0; ++walks; }
-    void next() override { ++m_position; }
-    bool eof() const override { return m_position >= int(rows.size()); }
-    int fieldIndex(const QString &name) override
+    using report::MemoryDataset::MemoryDataset;
+    void first() override
     {
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
+        report::MemoryDataset::first();
+        ++walks;
     }
-    QStringList fieldNames() override { return m_fields; }
-    report::Value value(int field) const override
-    {
-        return m_position < int(rows.size()) ? rows[size_t(m_position)][size_t(field)] : report::Value();
-    }
-    int position() const override { return m_position; }
-    void moveTo(int position) override { m_position = position; }
 
-    QStringList m_fields;
-    std::vector<std::vector<report::Value>> rows;
     int walks = 0;
-
-private:
-    int m_position = 0;
 };
 
 inline report::ReportObject textObject(const QString &name, double x, double w, const QString &text, double h = 5)
