@@ -193,10 +193,15 @@ void ExpressionEditor::insert(const QTreeWidgetItem &item)
     m_edit->setFocus();
 }
 
+QString ExpressionEditor::problemIn(const DatasetCatalog &catalog, Mode mode, const QString &text, const QString &dataset)
+{
+    const ExpressionCheck check(catalog);
+    return mode == Mode::Text ? check.problemInText(text, dataset) : check.problemInCondition(text, dataset);
+}
+
 void ExpressionEditor::accept()
 {
-    const ExpressionCheck check(m_catalog);
-    const QString problem = m_mode == Mode::Text ? check.problemInText(text(), m_dataset) : check.problemInCondition(text(), m_dataset);
+    const QString problem = problemIn(m_catalog, m_mode, text(), m_dataset);
     if (!problem.isEmpty()) {
         m_showError(problem);
         return;

@@ -35,6 +35,9 @@ public:
     // heading) inserts nothing.
     void insert(const QTreeWidgetItem &entry);
 
+    // Empty when the text may be accepted, else the engine's reason.
+    static QString problemIn(const DatasetCatalog &catalog, Mode mode, const QString &text, const QString &dataset);
+
     void accept() override;
 
 private:

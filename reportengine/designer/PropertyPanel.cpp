@@ -139,14 +139,11 @@ void PropertyPanel::fill()
         name->setFlags(Qt::ItemIsEnabled);
         setItem(r, 0, name);
         auto *edit = new QTableWidgetItem;
+        setItem(r, 1, edit);
         if (row.type == ObjectProperty::Bool) {
             edit->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             edit->setCheckState(row.value.toBool() ? Qt::Checked : Qt::Unchecked);
-        } else {
-            edit->setText(display(row));
-        }
-        setItem(r, 1, edit);
-        if (row.type == ObjectProperty::Choice) {
+        } else if (row.type == ObjectProperty::Choice) {
             auto *combo = new QComboBox;
             combo->addItems(row.choices);
             combo->setCurrentIndex(row.value.toInt());
@@ -155,7 +152,11 @@ void PropertyPanel::fill()
         } else if (row.type == ObjectProperty::Dataset) {
             setCellWidget(r, 1, datasetCell(row));
         } else if ((row.type == ObjectProperty::Template || row.type == ObjectProperty::Expression) && editExpression) {
+            // The cell's own text would show around the editor's line.
+            edit->setFlags(Qt::ItemIsEnabled);
             setCellWidget(r, 1, expressionCell(row));
+        } else {
+            edit->setText(display(row));
         }
     }
     m_filling = false;
@@ -189,9 +190,15 @@ QWidget *PropertyPanel::expressionCell(const Row &row)
     layout->addWidget(edit, 1);
     layout->addWidget(more);
     const BandRef band = m_objects.empty() ? m_band.value_or(BandRef{}) : m_objects.front().band;
-    connect(edit, &QLineEdit::editingFinished, this, [apply = row.apply, edit, old = row.value.toString()] {
-        if (edit->text() != old)
-            apply(edit->text());
+    connect(edit, &QLineEdit::editingFinished, this, [this, apply = row.apply, type = row.type, edit, band, old = row.value.toString()] {
+        const QString typed = edit->text();
+        if (typed == old)
+            return;
+        // Back first: the box that refuses the text takes the focus and ends the editing again,
+        // which must find nothing to apply or to refuse.
+        edit->setText(old);
+        if (!acceptExpression || acceptExpression(typed, type, band))
+            apply(typed);
     });
     connect(more, &QToolButton::clicked, this, [this, apply = row.apply, type = row.type, edit, band] {
         if (const std::optional<QString> edited = editExpression(edit->text(), type, band))

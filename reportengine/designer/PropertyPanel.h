@@ -25,6 +25,9 @@ public:
     // Edits a text with expressions (type Template) or a condition (Expression) of a band in the
     // expression editor; the result, nullopt when cancelled. Set, it gives those rows a "..." button.
     std::function<std::optional<QString>(const QString &text, ObjectProperty::Type type, const BandRef &band)> editExpression;
+    // Whether such a text, typed into its row, may be applied; when not, it has shown why and the
+    // row returns to the value before.
+    std::function<bool(const QString &text, ObjectProperty::Type type, const BandRef &band)> acceptExpression;
 
 private:
     struct Row

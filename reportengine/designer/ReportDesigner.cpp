@@ -60,9 +60,17 @@ ReportDesigner::ReportDesigner(Report &report, UiServices &ui, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     m_canvas = new DesignerCanvas(m_document);
     m_properties = new PropertyPanel(m_document);
-    m_properties->editExpression = [this](const QString &text, ObjectProperty::Type type, const BandRef &band) {
-        return editExpression(text, type == ObjectProperty::Template ? ExpressionEditor::Mode::Text : ExpressionEditor::Mode::Condition,
-                              m_document.datasetOf(band));
+    const auto modeOf = [](ObjectProperty::Type type) {
+        return type == ObjectProperty::Template ? ExpressionEditor::Mode::Text : ExpressionEditor::Mode::Condition;
+    };
+    m_properties->editExpression = [this, modeOf](const QString &text, ObjectProperty::Type type, const BandRef &band) {
+        return editExpression(text, modeOf(type), m_document.datasetOf(band));
+    };
+    m_properties->acceptExpression = [this, modeOf](const QString &text, ObjectProperty::Type type, const BandRef &band) {
+        const QString problem = ExpressionEditor::problemIn(m_document.catalog(), modeOf(type), text, m_document.datasetOf(band));
+        if (!problem.isEmpty())
+            m_report.showError(problem);
+        return problem.isEmpty();
     };
     m_fields = new FieldListPanel(m_document.catalog());
 

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
@@ -205,6 +206,33 @@ private slots:
         QCOMPARE(error, u"Error: \"[Datumm]\": unknown field \"Datumm\" in frDBDataSet1"_s);
         QCOMPARE(first().text, u"Kassenbuch [frDBDataSet1.Datum]"_s);
         QCOMPARE(designer.document().undoStack().count(), 1);
+        QVERIFY(m_ui->problems().isEmpty());
+    }
+
+    // Typed straight into the panel, a text the engine cannot read is refused with the same box
+    // and the row returns to the text before; a good one is applied.
+    void textTypedIntoThePanelIsChecked()
+    {
+        ReportDesigner designer(*m_report, *m_ui);
+        designer.show();
+        designer.canvas().select({m_first});
+        QLineEdit *edit = designer.properties().findChild<QToolButton *>(u"EditText"_s)->parentWidget()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QString error;
+        m_ui->expectDialog(u"QMessageBox"_s, [&](QDialog &box) {
+            error = static_cast<QMessageBox &>(box).text();
+            return int(QMessageBox::Ok);
+        });
+        edit->setText(u"Kassenbuch [Datumm]"_s);
+        emit edit->editingFinished();
+        QCOMPARE(error, u"\"[Datumm]\": unknown field \"Datumm\" in frDBDataSet1"_s);
+        QCOMPARE(first().text, u"Kassenbuch [Firma.Print1]"_s);
+        QCOMPARE(edit->text(), u"Kassenbuch [Firma.Print1]"_s);
+        QCOMPARE(designer.document().undoStack().count(), 0);
+
+        edit->setText(u"Kassenbuch [frDBDataSet1.Datum]"_s);
+        emit edit->editingFinished();
+        QCOMPARE(first().text, u"Kassenbuch [frDBDataSet1.Datum]"_s);
         QVERIFY(m_ui->problems().isEmpty());
     }
 
