@@ -217,11 +217,13 @@ void TBKasseEditForm::BtnViewClick(QPushButton *sender)
     // A template that cannot be opened stops here, before anything is reconciled or shown.
     ReportRunner::load(reports, QStringLiteral("frDBDataSet3"), templateFile());
     if (sender == m_BtnDesign) {
-        reconcileForDesign(reports);
+        // The designer's preview shows the comparison too; the walk's cursor finds the booking, so
+        // designing does not move the journal.
+        reconcile(reports, m_context.data.EditKasseTable);
         reports.frReport1.designReport();
         return;
     }
-    m_context.ui.information(reconcile(reports));
+    m_context.ui.information(reconcile(reports, m_context.data.KasseTable));
     reports.frReport1.showReport();
 }
 
@@ -234,25 +236,14 @@ void TBKasseEditForm::selectCountIntoQuery()
     data.Query.open();
 }
 
-QString TBKasseEditForm::reconcile(ReportComponents &reports)
+QString TBKasseEditForm::reconcile(ReportComponents &reports, Table &journal)
 {
     Table &bkasse = m_context.data.BKasseTable;
     const QDate day = bkasse.fieldByName(QStringLiteral("Datum")).asDate();
     const Money counted = bkasse.fieldByName(QStringLiteral("Summe")).asMoney();
-    const auto booked = CashReconciliation::lastBookingUpTo(m_context.data.KasseTable, day);
+    const auto booked = CashReconciliation::lastBookingUpTo(journal, day);
     CashReconciliation::describe(reports.reconciliation, counted, booked, day);
     return CashReconciliation::message(counted, booked, day);
-}
-
-// The designer's preview shows the same reconciliation the printout would, but designing does
-// not move the journal.
-void TBKasseEditForm::reconcileForDesign(ReportComponents &reports)
-{
-    Table &kasse = m_context.data.KasseTable;
-    const int position = kasse.position();
-    reconcile(reports);
-    if (kasse.recordCount() > 0)
-        kasse.moveTo(position);
 }
 
 } // namespace kb

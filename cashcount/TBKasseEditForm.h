@@ -11,6 +11,7 @@ namespace kb {
 
 class DbEdit;
 class ReportComponents;
+class Table;
 struct ApplicationContext;
 
 // The count of one till on one day, edited in place on BKasseTable's current record: date and
@@ -49,10 +50,10 @@ private:
     void storePending();
     void showTotal();
     void selectCountIntoQuery();
-    // Compares the count with the booked balance, hands the result to the printout and returns
-    // the information text; the journal is left on the booking compared with.
-    QString reconcile(ReportComponents &reports);
-    void reconcileForDesign(ReportComponents &reports);
+    // Compares the count with the booked balance found through journal (a booking cursor of the
+    // current company), hands the result to the printout and returns the information text;
+    // journal is left on the booking compared with.
+    QString reconcile(ReportComponents &reports, Table &journal);
 
     ApplicationContext &m_context;
     QList<DbEdit *> m_counts;

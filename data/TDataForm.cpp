@@ -1,11 +1,11 @@
 #include "TDataForm.h"
 
 #include "CashCount.h"
+#include "CashReconciliation.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "Errors.h"
 #include "ReportComponents.h"
-#include "TextForms.h"
 #include "UiServices.h"
 #include "Vat.h"
 
@@ -303,15 +303,8 @@ Money TDataForm::BalanceBefore(const QString &lfdNr)
 
 Money TDataForm::balanceAtStartOf(const QDate &day)
 {
-    Query.close();
-    Query.setSql({QStringLiteral("SELECT Zeilenbestand FROM \"Kasse.adt\""),
-                  QStringLiteral("WHERE Firma_ID=") + FirmaTable.fieldByName(QStringLiteral("ID")).asString()
-                      + QStringLiteral(" and Datum<'") + TextForms::formatDate(day) + QStringLiteral("'"),
-                  QStringLiteral("ORDER BY Datum DESC, Nr DESC LIMIT 1")});
-    Query.open();
-    const Money balance = Query.eof() ? Money() : Query.fieldByName(QStringLiteral("Zeilenbestand")).asMoney();
-    Query.close();
-    return balance;
+    const auto before = CashReconciliation::lastBookingUpTo(EditKasseTable, day.addDays(-1));
+    return before ? before->balance : Money();
 }
 
 Money TDataForm::openSum(const QString &statement)

@@ -68,7 +68,8 @@ public:
     // booking without number, so before all stored bookings), from two sums through Query.
     Money BalanceBefore(const QString &lfdNr);
     // The current company's cash at the start of day: the running balance after its last booking
-    // dated before it, 0 without one. Read through Query from the journal's date index.
+    // dated before it, 0 without one. Read through the walk's cursor, so the journal cursor and
+    // its filter stay as they are.
     Money balanceAtStartOf(const QDate &day);
     // Walks the whole journal of the current company and rewrites lfdNr and Zeilenbestand where
     // they differ from the invariant, in one transaction: a failure leaves every booking as it
