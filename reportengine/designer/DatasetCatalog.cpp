@@ -1,37 +1,9 @@
 #include "DatasetCatalog.h"
 
 #include "DatasetRegistry.h"
-
-#include <algorithm>
+#include "Expression.h"
 
 namespace kb::report {
-
-namespace {
-
-// Names the expression parser reads as something else than a field when they stand alone.
-bool isReserved(const QString &name)
-{
-    static const QStringList words{QStringLiteral("and"),  QStringLiteral("or"),   QStringLiteral("not"),  QStringLiteral("true"),
-                                   QStringLiteral("false"), QStringLiteral("null"), QStringLiteral("page"), QStringLiteral("pages"),
-                                   QStringLiteral("line"), QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("now")};
-    return words.contains(name, Qt::CaseInsensitive);
-}
-
-bool isPlainName(const QString &name)
-{
-    if (name.isEmpty() || !(name.front().isLetter() || name.front() == QLatin1Char('_')))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
-}
-
-QString quoted(const QString &name)
-{
-    if (isPlainName(name) && !isReserved(name))
-        return name;
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
 
 DatasetCatalog::DatasetCatalog(DatasetRegistry &registry, const QString &mainDataset) : m_mainDataset(mainDataset)
 {
@@ -59,7 +31,8 @@ const DatasetCatalog::Dataset *DatasetCatalog::find(const QString &name) const
 
 QString DatasetCatalog::reference(const QString &dataset, const QString &field)
 {
-    return dataset.isEmpty() ? quoted(field) : quoted(dataset) + QLatin1Char('.') + quoted(field);
+    const QString fieldName = ExpressionParser::nameReference(field);
+    return dataset.isEmpty() ? fieldName : ExpressionParser::nameReference(dataset) + QLatin1Char('.') + fieldName;
 }
 
 } // namespace kb::report

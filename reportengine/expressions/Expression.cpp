@@ -423,6 +423,18 @@ NodePtr ExpressionParser::parse(const QString &text)
     return Parser(text).parse();
 }
 
+QString ExpressionParser::nameReference(const QString &name)
+{
+    // The parser itself decides: a name it reads back as that very field stands alone.
+    try {
+        const NodePtr read = parse(name);
+        if (read->kind == Node::Kind::Field && read->qualifier.isEmpty() && read->name == name)
+            return name;
+    } catch (const Error &) {
+    }
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 void forEachNode(const Node &node, const std::function<void(const Node &)> &visit)
 {
     for (const NodePtr &arg : node.args)

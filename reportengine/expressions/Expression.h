@@ -40,6 +40,9 @@ class ExpressionParser
 public:
     // Throws kb::Error describing where the text stops making sense.
     static NodePtr parse(const QString &text);
+    // A dataset or field name as an expression must write it: as it is where it reads as that
+    // name, else in double quotes ("1_Cent", "E-mail", a name like PAGE or and).
+    static QString nameReference(const QString &name);
 };
 
 // True when the value is known only once every page is laid out: the page count and aggregates
