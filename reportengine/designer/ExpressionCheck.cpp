@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FormatSettings.h"
+#include "MemoryDataset.h"
 #include "ReportPreparer.h"
 
 #include <deque>
@@ -10,36 +11,23 @@ namespace kb::report {
 
 namespace {
 
-// The fields of a dataset without its rows.
-class FieldsOnly : public ReportDataset
+// The fields of a dataset without its rows. A dataset whose fields could not be read takes any
+// field it is asked for.
+class FieldsOnly : public MemoryDataset
 {
 public:
     explicit FieldsOnly(const DatasetCatalog::Dataset &dataset)
-        : m_fields(dataset.fields), m_anyField(!dataset.unavailable.isEmpty())
+        : MemoryDataset(dataset.fields), m_anyField(!dataset.unavailable.isEmpty())
     {
     }
 
-    void first() override {}
-    void next() override {}
-    bool eof() const override { return true; }
     int fieldIndex(const QString &name) override
     {
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        if (!m_anyField)
-            return -1;
-        m_fields << name;
-        return int(m_fields.size()) - 1;
+        const int index = MemoryDataset::fieldIndex(name);
+        return index < 0 && m_anyField ? addField(name) : index;
     }
-    QStringList fieldNames() override { return m_fields; }
-    Value value(int) const override { return {}; }
-    int position() const override { return 0; }
-    void moveTo(int) override {}
 
 private:
-    QStringList m_fields;
     bool m_anyField;
 };
 

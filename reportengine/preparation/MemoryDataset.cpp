@@ -13,6 +13,12 @@ void MemoryDataset::setRows(std::vector<std::vector<Value>> rows)
     m_position = 0;
 }
 
+int MemoryDataset::addField(const QString &name)
+{
+    m_fields << name;
+    return int(m_fields.size()) - 1;
+}
+
 int MemoryDataset::fieldIndex(const QString &name)
 {
     for (int i = 0; i < m_fields.size(); ++i) {

@@ -18,6 +18,8 @@ public:
     // Replaces the rows; every row holds one value per field, in the fields' order.
     void setRows(std::vector<std::vector<Value>> rows);
     const QStringList &fields() const { return m_fields; }
+    // A further field, empty in every row; returns its index.
+    int addField(const QString &name);
 
     void first() override { m_position = 0; }
     void next() override { ++m_position; }
