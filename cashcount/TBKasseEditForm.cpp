@@ -242,8 +242,7 @@ QString TBKasseEditForm::reconcile(ReportComponents &reports, Table &journal)
     const QDate day = bkasse.fieldByName(QStringLiteral("Datum")).asDate();
     const Money counted = bkasse.fieldByName(QStringLiteral("Summe")).asMoney();
     const auto booked = CashReconciliation::lastBookingUpTo(journal, day);
-    CashReconciliation::describe(reports.reconciliation, counted, booked, day);
-    return CashReconciliation::message(counted, booked, day);
+    return CashReconciliation::describe(reports.reconciliation, counted, booked, day);
 }
 
 } // namespace kb

@@ -68,12 +68,13 @@ QStringList CashReconciliation::reportFields()
             QStringLiteral("Differenz"), QStringLiteral("Ergebnis")};
 }
 
-void CashReconciliation::describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
-                                  const QDate &countDate)
+QString CashReconciliation::describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
+                                     const QDate &countDate)
 {
     const Money balance = booked ? booked->balance : Money();
-    target.setRows({{counted, balance, booked ? report::Value(booked->date) : report::Value(), counted - balance,
-                     message(counted, booked, countDate)}});
+    const QString text = message(counted, booked, countDate);
+    target.setRows({{counted, balance, booked ? report::Value(booked->date) : report::Value(), counted - balance, text}});
+    return text;
 }
 
 } // namespace kb

@@ -37,8 +37,8 @@ public:
 
     // The same comparison as one row the count's printout reads: Gezaehlt, Kassenbestand,
     // Bestandsdatum (empty without a booking), Differenz (counted less booked) and Ergebnis (the
-    // information text).
-    static void describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
+    // information text, which it returns).
+    static QString describe(report::MemoryDataset &target, const Money &counted, const std::optional<Booked> &booked,
                          const QDate &countDate);
     static QStringList reportFields();
 };
