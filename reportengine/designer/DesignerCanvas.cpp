@@ -52,9 +52,19 @@ DesignerCanvas::DesignerCanvas(DesignerDocument &document, QWidget *parent) : QW
     connect(&m_document, &DesignerDocument::changed, this, &DesignerCanvas::onDocumentChanged);
 }
 
+double DesignerCanvas::dotsPerMm() const
+{
+    return logicalDpiX() / 25.4;
+}
+
 double DesignerCanvas::pixelsPerMm() const
 {
-    return logicalDpiX() / 25.4 * m_zoom;
+    return dotsPerMm() * m_zoom;
+}
+
+QRectF DesignerCanvas::painted(const QRectF &mm) const
+{
+    return {mm.topLeft() * dotsPerMm(), mm.size() * dotsPerMm()};
 }
 
 QPointF DesignerCanvas::toWidget(QPointF mm) const
@@ -256,17 +266,16 @@ QString DesignerCanvas::caption(const BandRef &band) const
 void DesignerCanvas::paintEvent(QPaintEvent *)
 {
     const ReportTemplate &t = m_document.reportTemplate();
-    const double dpm = logicalDpiX() / 25.4;
-    const auto mmRect = [dpm](const QRectF &r) { return QRectF(r.topLeft() * dpm, r.size() * dpm); };
+    const double dpm = dotsPerMm();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     painter.translate(Border, Border);
     painter.scale(m_zoom, m_zoom);
 
     const double height = pageHeight();
-    painter.fillRect(mmRect({0, 0, t.page.width, height}), Qt::white);
+    painter.fillRect(painted({0, 0, t.page.width, height}), Qt::white);
     painter.setPen(QPen(QColor(190, 190, 190), 0, Qt::DashLine));
-    painter.drawRect(mmRect({t.page.marginLeft, t.page.marginTop, t.page.width - t.page.marginLeft - t.page.marginRight,
+    painter.drawRect(painted({t.page.marginLeft, t.page.marginTop, t.page.width - t.page.marginLeft - t.page.marginRight,
                              height - t.page.marginTop - t.page.marginBottom}));
     paintCaptions(painter);
 
@@ -285,14 +294,14 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
     for (const Primitive &p : drawn.pages.front().items) {
         if (p.kind == ObjectKind::Text || p.kind == ObjectKind::Picture)
-            painter.drawRect(mmRect({p.x, p.y, p.width, p.height}));
+            painter.drawRect(painted({p.x, p.y, p.width, p.height}));
     }
     PageRenderer::paint(painter, drawn, drawn.pages.front());
 
     // Selection frames, the resize handle, the rubber band and the guides on top.
     painter.setPen(QPen(QColor(30, 110, 230), 0));
     for (const ObjectRef &ref : m_selection)
-        painter.drawRect(mmRect(boxOf(ref)));
+        painter.drawRect(painted(boxOf(ref)));
     if (m_selection.size() == 1 && m_drag != Drag::Move) {
         const QPointF corner = pageBox(m_selection.front()).bottomRight() * dpm;
         const double h = HandleSize / m_zoom;
@@ -300,7 +309,7 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
     }
     if (m_drag == Drag::Rubber) {
         painter.setPen(QPen(QColor(30, 110, 230), 0, Qt::DashLine));
-        painter.drawRect(mmRect(QRectF(m_pressed, m_current).normalized()));
+        painter.drawRect(painted(QRectF(m_pressed, m_current).normalized()));
     }
     if (m_drag == Drag::Move)
         paintGuides(painter);
@@ -309,19 +318,17 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
 void DesignerCanvas::paintCaptions(QPainter &painter)
 {
     const ReportTemplate &t = m_document.reportTemplate();
-    const double dpm = logicalDpiX() / 25.4;
-    const auto mmRect = [dpm](const QRectF &r) { return QRectF(r.topLeft() * dpm, r.size() * dpm); };
     QFont font = this->font();
     font.setPointSizeF(7);
     painter.setFont(font);
     for (const BandArea &area : layout()) {
         const bool current = m_currentBand == area.band;
         const QRectF box(0, area.top - BandCaptionHeight, t.page.width, BandCaptionHeight);
-        painter.fillRect(mmRect(box), current ? QColor(180, 200, 235) : QColor(225, 232, 245));
+        painter.fillRect(painted(box), current ? QColor(180, 200, 235) : QColor(225, 232, 245));
         painter.setPen(QColor(60, 80, 120));
-        painter.drawText(mmRect(box.adjusted(1, 0, 0, 0)), Qt::AlignVCenter | Qt::AlignLeft, caption(area.band));
+        painter.drawText(painted(box.adjusted(1, 0, 0, 0)), Qt::AlignVCenter | Qt::AlignLeft, caption(area.band));
         painter.setPen(QPen(QColor(120, 140, 180), 0));
-        const QRectF edge = mmRect({0, area.top + area.height, t.page.width, 0});
+        const QRectF edge = painted({0, area.top + area.height, t.page.width, 0});
         painter.drawLine(edge.topLeft(), edge.topRight());
     }
 }
@@ -330,7 +337,7 @@ void DesignerCanvas::paintGuides(QPainter &painter)
 {
     if (m_selection.empty())
         return;
-    const double dpm = logicalDpiX() / 25.4;
+    const double dpm = dotsPerMm();
     const ReportTemplate &t = m_document.reportTemplate();
     const double top = bandTop(m_selection.front().band);
     painter.setPen(QPen(QColor(230, 40, 160), 0, Qt::DashLine));

@@ -30,7 +30,11 @@ public:
     void setPlacing(std::optional<ReportObject> prototype);
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // Device pixels per millimetre before the zoom (the painter scales by it) and after it.
+    double dotsPerMm() const;
     double pixelsPerMm() const;
+    // A box given in millimetres from the page's top left, in the painter's unzoomed pixels.
+    QRectF painted(const QRectF &mm) const;
 
     // The band area of each band in millimetres from the page's top, as drawn.
     struct BandArea
