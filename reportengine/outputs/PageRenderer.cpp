@@ -12,9 +12,12 @@ namespace kb::report {
 
 namespace {
 
+// The preparation made every text fit its box at the measuring resolution; a device that sets it a
+// hair wider must not clip the last letter.
 int alignment(const Style &style)
 {
-    int flags = style.hAlign == HAlign::Right ? Qt::AlignRight : style.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    int flags = Qt::TextDontClip;
+    flags |= style.hAlign == HAlign::Right ? Qt::AlignRight : style.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     flags |= style.vAlign == VAlign::Bottom ? Qt::AlignBottom : style.vAlign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignTop;
     if (style.wordWrap)
         flags |= Qt::TextWordWrap;

@@ -2,7 +2,20 @@
 
 #include "PageFonts.h"
 
+#include <QTextLayout>
+
 namespace kb::report {
+
+namespace {
+
+QString withoutTrailingBlanks(QString line)
+{
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
 
 TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
 {
@@ -24,14 +37,47 @@ double TextMeasure::lineHeight(const TextFont &font)
     return metrics(font).lineSpacing() / MeasuringDotsPerMm;
 }
 
-double TextMeasure::wrappedHeight(const TextFont &font, double width, const QString &text)
+double TextMeasure::width(const TextFont &font, const QString &text)
+{
+    QFontMetricsF &fm = metrics(font);
+    double widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest / MeasuringDotsPerMm;
+}
+
+QStringList TextMeasure::wrap(const TextFont &font, double width, const QString &text)
 {
     QFontMetricsF &fm = metrics(font);
     const double widthDots = width * MeasuringDotsPerMm;
-    if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= widthDots)
-        return fm.height() / MeasuringDotsPerMm;
-    const QRectF box = fm.boundingRect(QRectF(0, 0, widthDots, 1e7), Qt::TextWordWrap, text);
-    return box.height() / MeasuringDotsPerMm;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(paragraph) <= widthDots) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, toQFont(font), &m_device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthDots);
+            lines << withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QString TextMeasure::elide(const TextFont &font, double width, const QString &line)
+{
+    return metrics(font).elidedText(line, Qt::ElideRight, width * MeasuringDotsPerMm);
+}
+
+double TextMeasure::wrappedHeight(const TextFont &font, double width, const QString &text)
+{
+    return double(wrap(font, width, text).size()) * lineHeight(font);
 }
 
 } // namespace kb::report
