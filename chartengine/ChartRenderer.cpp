@@ -37,13 +37,14 @@ QRectF ChartRenderer::drawTitle(QPainter &painter, const QRectF &rect) const
         return rect;
     painter.setFont(ChartFonts::title(painter));
     painter.setPen(Qt::black);
-    const double lineHeight = painter.fontMetrics().height();
-    QRectF line(rect.left(), rect.top(), rect.width(), lineHeight);
+    // A title line wider than the chart wraps at its blanks rather than losing its end.
+    double top = rect.top();
     for (const QString &text : m_chart.title) {
-        painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width())));
-        line.translate(0, lineHeight);
+        const QRectF needed = painter.fontMetrics().boundingRect(rect.toRect(), Qt::AlignHCenter | Qt::TextWordWrap, text);
+        painter.drawText(QRectF(rect.left(), top, rect.width(), needed.height()), Qt::AlignHCenter | Qt::TextWordWrap, text);
+        top += needed.height();
     }
-    return rect.adjusted(0, line.top() - rect.top() + ChartFonts::spacing(painter), 0, 0);
+    return rect.adjusted(0, top - rect.top() + ChartFonts::spacing(painter), 0, 0);
 }
 
 void ChartRenderer::drawSeries(QPainter &painter, const Series &series, const QRectF &area) const

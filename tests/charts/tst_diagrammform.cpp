@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 #include "TestFiles.h"
 
@@ -30,19 +33,23 @@ private slots:
 
     void keyFilterTurnsLettersIntoZero_data();
     void keyFilterTurnsLettersIntoZero();
-    void loneMinusShowsOneErrorThenTheNumberCounts();
+    void loneMinusShowsOneErrorWhenTheTypingPauses();
     void fastTypingShowsNoErrorForATextThatBecameANumber();
+    void leavingTheCellShowsTheErrorOnce_data();
+    void leavingTheCellShowsTheErrorOnce();
     void clearedValueCellKeepsThePointsValue();
     void labelsFollowEveryKeystroke();
     void doubleClickOpensTheColourDialogOnlyOnColourCells_data();
     void doubleClickOpensTheColourDialogOnlyOnColourCells();
     void colourCellsAreReadOnly();
     void countFillsOnlyEmptyCellsEvenWhenUnchanged();
+    void slicesGetColoursApart();
     void saveWritesTheChosenTypeWhateverTheName_data();
     void saveWritesTheChosenTypeWhateverTheName();
     void saveFailureIsShownAndLeavesNoFile();
     void defaultExtensionFollowsTheType();
     void printGoesToTheProgramsPrinterWithoutADialog();
+    void withoutAnyPrinterPrintAsksForAPdfFileEachTime();
     void legendButtonsAndMenuEntries();
     void zoomInTwiceThenHundredPercentRestores();
     void dataTableTextByteForByte();
@@ -69,6 +76,8 @@ void TstDiagrammForm::init()
     m_form = std::make_unique<TDiagrammForm>(*m_ui, *m_printer);
     m_beeps = 0;
     m_form->beep = [this] { ++m_beeps; };
+    m_form->typingPauseMs = 30;
+    m_form->printerAvailable = [] { return true; };
     m_grid = control<QTableWidget>(u"SGrid"_s);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -132,32 +141,69 @@ void TstDiagrammForm::keyFilterTurnsLettersIntoZero()
     QCOMPARE(m_beeps, beeps);
 }
 
-void TstDiagrammForm::loneMinusShowsOneErrorThenTheNumberCounts()
+// "-" on the way to "-5": nothing is said while the keys come, the box comes once the typing pauses,
+// and the next keystroke that makes a number counts.
+void TstDiagrammForm::loneMinusShowsOneErrorWhenTheTypingPauses()
 {
     startEditing(1, 1);
     type(u"-"_s);
     QCoreApplication::processEvents();
+    QCOMPARE(m_ui->shown.size(), 0);
+    QTRY_COMPARE(m_ui->shown.size(), 1);
     QCOMPARE(m_ui->takeErrors(), QStringList{u"'-' ist kein gültiger Gleitkommawert."_s});
     QCOMPARE(m_form->PSeries().points()[0].value, 10.0);
-    type(u"5"_s);
-    QCoreApplication::processEvents();
+    startEditing(1, 1);
+    type(u"-5"_s);
     QCOMPARE(m_form->PSeries().points()[0].value, -5.0);
+    QTest::qWait(4 * m_form->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 1);
 }
 
 void TstDiagrammForm::fastTypingShowsNoErrorForATextThatBecameANumber()
 {
-    startEditing(1, 1);
-    type(u"-5"_s);
-    QCoreApplication::processEvents();
+    QLineEdit *editor = startEditing(1, 1);
+    for (const QChar key : u"-5,25"_s) {
+        QTest::keyClick(editor, key.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(4 * m_form->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 0);
-    QCOMPARE(m_form->PSeries().points()[0].value, -5.0);
+    QCOMPARE(editor->text(), u"-5,25"_s);
+    QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
 
     // Two commas typed fast: the text stays wrong, one box tells it.
     type(u",1,"_s);
-    QCoreApplication::processEvents();
-    QCOMPARE(m_ui->takeErrors(), QStringList{u"'-5,1,' ist kein gültiger Gleitkommawert."_s});
-    QCOMPARE(m_form->PSeries().points()[0].value, -5.1);
+    QTRY_COMPARE(m_ui->shown.size(), 1);
+    QCOMPARE(m_ui->takeErrors(), QStringList{u"'-5,25,1,' ist kein gültiger Gleitkommawert."_s});
+    QTest::qWait(4 * m_form->typingPauseMs);
+    QCOMPARE(m_ui->shown.size(), 1);
+    QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
+}
+
+void TstDiagrammForm::leavingTheCellShowsTheErrorOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("Tab keeps the text and tells") << int(Qt::Key_Tab) << QStringList{u"'-' ist kein gültiger Gleitkommawert."_s} << u"-"_s;
+    QTest::newRow("Enter keeps the text and tells") << int(Qt::Key_Return) << QStringList{u"'-' ist kein gültiger Gleitkommawert."_s} << u"-"_s;
+    QTest::newRow("Escape drops the text, nothing to tell") << int(Qt::Key_Escape) << QStringList() << u"10"_s;
+}
+
+void TstDiagrammForm::leavingTheCellShowsTheErrorOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, cell);
+    m_form->typingPauseMs = 60000;
+    QLineEdit *editor = startEditing(1, 1);
+    type(u"-"_s);
+    QTest::keyClick(editor, Qt::Key(key));
+    QTest::qWait(50);
+    QCOMPARE(m_ui->takeErrors(), errors);
+    QCOMPARE(m_ui->shown.size(), errors.size());
+    QCOMPARE(m_form->cell(1, 1), cell);
+    QCOMPARE(m_form->PSeries().points()[0].value, 10.0);
 }
 
 void TstDiagrammForm::clearedValueCellKeepsThePointsValue()
@@ -257,6 +303,27 @@ void TstDiagrammForm::countFillsOnlyEmptyCellsEvenWhenUnchanged()
     QCOMPARE(m_form->PSeries().points()[1].value, 2.5);
 }
 
+// 24 slices, and no two alike: every colour stands apart from every other one.
+void TstDiagrammForm::slicesGetColoursApart()
+{
+    ScriptedUiServices ui;
+    QPrinter printer;
+    TDiagrammForm fresh(ui, printer);
+    fresh.setElementCount(24);
+    QList<QColor> colours;
+    for (const kb::ChartPoint &point : fresh.PSeries().points())
+        colours << point.color;
+    for (qsizetype a = 0; a < colours.size(); ++a) {
+        QVERIFY(colours[a].lightness() <= 200);
+        for (qsizetype b = a + 1; b < colours.size(); ++b) {
+            const int dr = colours[a].red() - colours[b].red(), dg = colours[a].green() - colours[b].green(),
+                      db = colours[a].blue() - colours[b].blue();
+            QVERIFY2(std::sqrt(dr * dr + dg * dg + db * db) >= 40,
+                     qPrintable(u"%1 and %2 look alike"_s.arg(colours[a].name(), colours[b].name())));
+        }
+    }
+}
+
 void TstDiagrammForm::saveWritesTheChosenTypeWhateverTheName_data()
 {
     QTest::addColumn<QString>("type");
@@ -313,6 +380,21 @@ void TstDiagrammForm::printGoesToTheProgramsPrinterWithoutADialog()
     control<QToolButton>(u"ToolButton13"_s)->click();
     QCOMPARE(m_ui->shown.size(), 0);
     QVERIFY(kb::testfiles::readBytes(dir.filePath(u"chart.pdf"_s)).startsWith("%PDF"));
+}
+
+// With no printer in the system and none chosen, a print asks for a PDF file, for that print only.
+void TstDiagrammForm::withoutAnyPrinterPrintAsksForAPdfFileEachTime()
+{
+    m_form->printerAvailable = [] { return false; };
+    QTemporaryDir dir;
+    m_ui->fileNames << dir.filePath(u"diagramm.pdf"_s) << QString();
+    control<QToolButton>(u"ToolButton13"_s)->click();
+    QVERIFY(kb::testfiles::readBytes(dir.filePath(u"diagramm.pdf"_s)).startsWith("%PDF"));
+    QCOMPARE(m_printer->outputFileName(), QString());
+    control<QToolButton>(u"ToolButton13"_s)->click();
+    QCOMPARE(m_ui->texts(ScriptedUiServices::Kind::SaveFile),
+             (QStringList{u"PDF-Dokumente (*.pdf)"_s, u"PDF-Dokumente (*.pdf)"_s}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"diagramm.pdf"_s});
 }
 
 void TstDiagrammForm::legendButtonsAndMenuEntries()
