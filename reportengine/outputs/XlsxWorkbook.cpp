@@ -1,14 +1,12 @@
 #include "XlsxWorkbook.h"
 
 #include "Errors.h"
+#include "PageLines.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
-
-#include <cstdio>
 
 namespace kb::report {
 
@@ -132,19 +130,19 @@ private:
 
 void XlsxWorkbook::write(const DataTable &table, const QString &sheetName, const QString &currencySymbol, const QString &path)
 {
-    // Written beside the target and put in its place at the end, so a failure leaves no half file.
-    QTemporaryFile partial(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(QFileInfo(path).fileName())));
-    if (!partial.open())
+    // The library writes a file of its own; its bytes reach the target through the one file
+    // writer of the exports, so a failure leaves no half file and the file gets the usual rights.
+    QTemporaryFile workbookFile(QDir(QDir::tempPath()).filePath(QStringLiteral("kassenbuch-XXXXXX.xlsx")));
+    if (!workbookFile.open())
         throw FileError::cannotCreate(path);
-    partial.close();
-    const QByteArray partialName = QFile::encodeName(partial.fileName());
-    lxw_workbook *workbook = workbook_new(partialName.constData());
+    workbookFile.close();
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(workbookFile.fileName()).constData());
     if (!workbook)
         throw FileError::cannotCreate(path);
     Sheet(workbook, sheetName, currencySymbol).write(table);
-    if (workbook_close(workbook) != LXW_NO_ERROR || std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
+    if (workbook_close(workbook) != LXW_NO_ERROR || !workbookFile.open())
         throw FileError::cannotCreate(path);
-    partial.setAutoRemove(false);
+    writeFile(path, workbookFile.readAll());
 }
 
 } // namespace kb::report
