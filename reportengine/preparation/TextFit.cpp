@@ -43,20 +43,20 @@ void TextFit::apply(Primitive &item, PreparedReport &report)
         fitFigure(item, report);
     else if (style.wordWrap)
         wrapLines(item, style);
-    else if (m_measure.width(style.font, item.text) > textWidth(item.width))
+    else if (!m_measure.fits(style.font, textWidth(item.width), item.text))
         elideLines(item, style);
 }
 
 void TextFit::fitFigure(Primitive &item, PreparedReport &report)
 {
     const double available = textWidth(item.width);
-    if (m_measure.width(report.styleOf(item).font, item.text) <= available)
+    if (m_measure.fits(report.styleOf(item).font, available, item.text))
         return;
     const Style style = report.styleOf(item);
     Style smaller = style;
     for (double scale = 1 - ScaleStep; scale >= MinimumScale - 1e-9; scale -= ScaleStep) {
         smaller.font = scaled(style.font, scale);
-        if (m_measure.width(smaller.font, item.text) <= available)
+        if (m_measure.fits(smaller.font, available, item.text))
             break;
     }
     item.style = report.styleIndex(smaller);
@@ -73,6 +73,8 @@ void TextFit::fitFigure(Primitive &item, PreparedReport &report)
 void TextFit::wrapLines(Primitive &item, const Style &style)
 {
     const double available = textWidth(item.width);
+    if (m_measure.fits(style.font, available, item.text))
+        return;
     QStringList lines = m_measure.wrap(style.font, available, item.text);
     const qsizetype room = std::max<qsizetype>(1, qsizetype((item.height + 0.01) / m_measure.lineHeight(style.font)));
     if (lines.size() > room) {
