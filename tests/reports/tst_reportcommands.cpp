@@ -86,6 +86,17 @@ private:
     std::optional<Period> m_period;
     std::unique_ptr<ReportPrintCommands> m_commands;
 
+    // The cash book of April with the 400 bookings of longApril().
+    const report::PreparedReport &printLongApril()
+    {
+        m_f->m_ledger.execute(longApril());
+        m_f->data->RenumberAndRebalance();
+        m_period = April2007;
+        m_f->expectPreview();
+        m_commands->Kassenbuch1Click();
+        return m_f->shown;
+    }
+
     void runCommand(const QString &handler)
     {
         if (handler == QLatin1String("Kassenbuch1Click"))
@@ -314,12 +325,7 @@ private slots:
     // the whole text export is the golden file.
     void longCashBookCarriesEveryTotalFromPageToPage()
     {
-        m_f->m_ledger.execute(longApril());
-        m_f->data->RenumberAndRebalance();
-        m_period = April2007;
-        m_f->expectPreview();
-        m_commands->Kassenbuch1Click();
-        const report::PreparedReport &r = m_f->shown;
+        const report::PreparedReport &r = printLongApril();
         QVERIFY(r.pageCount() >= 8);
 
         QHash<qint64, Booked> booked; // by lfdNr
@@ -375,21 +381,17 @@ private slots:
     // No figure is cut: at the measuring resolution every number and date fits its box.
     void everyFigureOfTheLongCashBookFitsItsBox()
     {
-        m_f->m_ledger.execute(longApril());
-        m_f->data->RenumberAndRebalance();
-        m_period = April2007;
-        m_f->expectPreview();
-        m_commands->Kassenbuch1Click();
+        const report::PreparedReport &r = printLongApril();
         QImage device(1, 1, QImage::Format_ARGB32);
         device.setDotsPerMeterX(int(report::MeasuringDotsPerMm * 1000));
         device.setDotsPerMeterY(int(report::MeasuringDotsPerMm * 1000));
         int figures = 0;
-        for (const report::PreparedPage &page : m_f->shown.pages) {
+        for (const report::PreparedPage &page : r.pages) {
             for (const report::Primitive &p : page.items) {
                 if (p.kind != report::ObjectKind::Text || p.text.isEmpty()
                     || !(p.raw.isNumber() || p.raw.type() == report::Value::Type::Date))
                     continue;
-                const QFontMetricsF metrics(report::toQFont(m_f->shown.styleOf(p).font), &device);
+                const QFontMetricsF metrics(report::toQFont(r.styleOf(p).font), &device);
                 const double needed = metrics.horizontalAdvance(p.text) / report::MeasuringDotsPerMm + 2 * report::TextPadding;
                 QVERIFY2(needed <= p.width + 1e-3, qPrintable(u"%1 needs %2 mm in %3 mm"_s.arg(p.text).arg(needed).arg(p.width)));
                 ++figures;
