@@ -6,6 +6,7 @@
 #include "LegendRenderer.h"
 #include "PieRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace kb {
@@ -37,10 +38,10 @@ QRectF ChartRenderer::drawTitle(QPainter &painter, const QRectF &rect) const
         return rect;
     painter.setFont(ChartFonts::title(painter));
     painter.setPen(Qt::black);
-    const double lineHeight = painter.fontMetrics().height();
+    const double lineHeight = QFontMetricsF(painter.font()).height();
     QRectF line(rect.left(), rect.top(), rect.width(), lineHeight);
     for (const QString &text : m_chart.title) {
-        painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width())));
+        ChartFonts::drawLine(painter, line, Qt::AlignCenter, text);
         line.translate(0, lineHeight);
     }
     return rect.adjusted(0, line.top() - rect.top() + ChartFonts::spacing(painter), 0, 0);

@@ -1,5 +1,6 @@
 #include "TDiagrammForm.h"
 
+#include "ChartPalette.h"
 #include "ChartView.h"
 #include "CommandGuard.h"
 #include "TextForms.h"
@@ -414,10 +415,11 @@ void TDiagrammForm::SpinEdit1Change()
     SGrid->setRowCount(count);
     std::uniform_int_distribution<int> letter(0, 23);
     std::uniform_int_distribution<int> value(0, 99);
-    std::uniform_int_distribution<int> color(0, 9999999);
+    // A random start in the palette keeps the colours a surprise while no two rows share one.
+    const qsizetype firstColor = std::uniform_int_distribution<qsizetype>(0, ChartPalette::count() - 1)(m_random);
     for (int row = 0; row < count; ++row) {
         const QString placeholders[] = {QString(QChar(u'a' + letter(m_random))), QString::number(value(m_random)),
-                                        QString::number(color(m_random))};
+                                        QString::number(numberFromColor(ChartPalette::color(firstColor + row)))};
         for (int column = 0; column < 3; ++column) {
             QTableWidgetItem *item = SGrid->item(row, column);
             if (!item)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -240,13 +241,15 @@ void TstDiagrammForm::countFillsOnlyEmptyCellsEvenWhenUnchanged()
     QCOMPARE(fresh.PSeries().count(), 0);
     fresh.setElementCount(8);
     QCOMPARE(fresh.PSeries().count(), 8);
+    QSet<QString> colours;
     for (int row = 1; row <= 8; ++row) {
         QVERIFY(QRegularExpression(u"^[a-x]$"_s).match(fresh.cell(0, row)).hasMatch());
         QVERIFY(fresh.cell(1, row).toInt() >= 0 && fresh.cell(1, row).toInt() <= 99);
-        QVERIFY(fresh.cell(2, row).toInt() >= 0 && fresh.cell(2, row).toInt() <= 9999999);
+        colours.insert(fresh.cell(2, row));
         QCOMPARE(fresh.PSeries().points()[row - 1].value, fresh.cell(1, row).toDouble());
         QCOMPARE(fresh.PSeries().points()[row - 1].label, fresh.cell(0, row));
     }
+    QCOMPARE(colours.size(), 8);  // no two slices alike
 
     // Growing keeps what the cells hold and fills the new rows.
     m_form->setElementCount(3);
