@@ -6,9 +6,32 @@
 #include "LegendRenderer.h"
 #include "PieRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace kb {
+
+namespace {
+
+// The text in lines of at most the width, broken at blanks; a word wider than a line stays whole
+// on a line of its own.
+QStringList wrappedLines(const QFontMetricsF &metrics, const QString &text, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines << line;
+}
+
+} // namespace
 
 void ChartRenderer::draw(QPainter &painter, const QRectF &rect) const
 {
@@ -38,13 +61,16 @@ QRectF ChartRenderer::drawTitle(QPainter &painter, const QRectF &rect) const
     painter.setFont(ChartFonts::title(painter));
     painter.setPen(Qt::black);
     // A title line wider than the chart wraps at its blanks rather than losing its end.
-    double top = rect.top();
+    const QFontMetricsF metrics(painter.font());
+    const double lineHeight = metrics.height();
+    QRectF line(rect.left(), rect.top(), rect.width(), lineHeight);
     for (const QString &text : m_chart.title) {
-        const QRectF needed = painter.fontMetrics().boundingRect(rect.toRect(), Qt::AlignHCenter | Qt::TextWordWrap, text);
-        painter.drawText(QRectF(rect.left(), top, rect.width(), needed.height()), Qt::AlignHCenter | Qt::TextWordWrap, text);
-        top += needed.height();
+        for (const QString &part : wrappedLines(metrics, text, rect.width())) {
+            ChartFonts::drawLine(painter, line, Qt::AlignCenter, part);
+            line.translate(0, lineHeight);
+        }
     }
-    return rect.adjusted(0, top - rect.top() + ChartFonts::spacing(painter), 0, 0);
+    return rect.adjusted(0, line.top() - rect.top() + ChartFonts::spacing(painter), 0, 0);
 }
 
 void ChartRenderer::drawSeries(QPainter &painter, const Series &series, const QRectF &area) const

@@ -1,5 +1,6 @@
 #include "TDiagrammForm.h"
 
+#include "ChartPalette.h"
 #include "ChartView.h"
 #include "CommandGuard.h"
 #include "PrinterTarget.h"
@@ -26,8 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace kb {
 
 namespace {
@@ -50,14 +49,6 @@ qint64 numberFromColor(QColor color)
 {
     const QColor rgb = color.toRgb();
     return qint64(rgb.red()) | qint64(rgb.green()) << 8 | qint64(rgb.blue()) << 16;
-}
-
-// How far apart two colours look (the "redmean" weighting of the RGB distance).
-double colourDistance(const QColor &a, const QColor &b)
-{
-    const double meanRed = (a.red() + b.red()) / 2.0;
-    const int dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
-    return std::sqrt((2 + meanRed / 256) * dr * dr + 4 * dg * dg + (2 + (255 - meanRed) / 256) * db * db);
 }
 
 bool becomesZero(QChar character)
@@ -433,48 +424,20 @@ void TDiagrammForm::SpinEdit1Change()
     SGrid->setRowCount(count);
     std::uniform_int_distribution<int> letter(0, 23);
     std::uniform_int_distribution<int> value(0, 99);
-    std::vector<QColor> colours;
+    // A random start in the palette keeps the colours a surprise while no two rows share one.
+    const qsizetype firstColor = std::uniform_int_distribution<qsizetype>(0, ChartPalette::count() - 1)(m_random);
     for (int row = 0; row < count; ++row) {
+        const QString placeholders[] = {QString(QChar(u'a' + letter(m_random))), QString::number(value(m_random)),
+                                        QString::number(numberFromColor(ChartPalette::color(firstColor + row)))};
         for (int column = 0; column < 3; ++column) {
             QTableWidgetItem *item = SGrid->item(row, column);
             if (!item)
                 SGrid->setItem(row, column, item = new QTableWidgetItem);
-            if (item->text().isEmpty()) {
-                item->setText(column == labelColumn ? QString(QChar(u'a' + letter(m_random)))
-                              : column == valueColumn ? QString::number(value(m_random))
-                                                      : QString::number(randomColour(colours)));
-            }
+            if (item->text().isEmpty())
+                item->setText(placeholders[column]);
         }
-        colours.push_back(colorFromNumber(SGrid->item(row, colorColumn)->text().toLongLong()));
     }
     rebuildChart();
-}
-
-// A random colour number (0 to 9999999) that shows on white paper and looks unlike the colours
-// already taken, as far as a few tries find one: neighbouring slices never share a colour.
-qint64 TDiagrammForm::randomColour(const std::vector<QColor> &taken)
-{
-    constexpr double Apart = 90;
-    constexpr int Tries = 200;
-    std::uniform_int_distribution<int> number(0, 9999999);
-    qint64 best = 0;
-    double bestDistance = -1;
-    for (int attempt = 0; attempt < Tries; ++attempt) {
-        const qint64 candidate = number(m_random);
-        const QColor colour = colorFromNumber(candidate);
-        if (colour.lightness() > 200)
-            continue;
-        double nearest = 1e9;
-        for (const QColor &other : taken)
-            nearest = std::min(nearest, colourDistance(colour, other));
-        if (nearest >= Apart)
-            return candidate;
-        if (nearest > bestDistance) {
-            bestDistance = nearest;
-            best = candidate;
-        }
-    }
-    return best;
 }
 
 void TDiagrammForm::rebuildChart()

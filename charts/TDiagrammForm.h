@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -116,7 +115,6 @@ private:
     QWidget *buildPanel();
     void connectHandlers();
     void rebuildChart();
-    qint64 randomColour(const std::vector<QColor> &taken);
     void setLegend(bool visible, Legend::Alignment alignment);
     void redraw();
     // Every keystroke in a cell editor: updates the chart at once; a text that is no number is
