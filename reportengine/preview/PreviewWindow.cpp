@@ -291,7 +291,9 @@ int PreviewWindow::find(const QString &text)
         for (int page = 0; page < m_report.pageCount(); ++page) {
             const auto &items = m_report.pages[size_t(page)].items;
             for (int i = 0; i < int(items.size()); ++i) {
-                if (items[size_t(i)].kind == ObjectKind::Text && items[size_t(i)].text.contains(text, Qt::CaseInsensitive))
+                // A wrapped text is found across its line breaks.
+                if (items[size_t(i)].kind == ObjectKind::Text
+                    && QString(items[size_t(i)].text).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(text, Qt::CaseInsensitive))
                     m_hits.append({page, i});
             }
         }
