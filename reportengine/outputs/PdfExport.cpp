@@ -42,7 +42,7 @@ void PdfExport::write(const PreparedReport &report, const QString &path, const Q
                 writer.setPageLayout(layoutOf(report.pages[i]));
                 writer.newPage();
             }
-            PageRenderer::paint(painter, report, report.pages[i]);
+            PageRenderer::paint(painter, report, report.pages[i], {}, -1, PageRenderer::Texts::Fitted);
         }
         if (!painter.end())
             throw FileError::cannotCreate(path);
