@@ -119,9 +119,13 @@ void QtUiServices::message(const QString &text)
     showBox(m_parent, QMessageBox::NoIcon, programTitle(), text);
 }
 
-void QtUiServices::showError(const QString &text)
+void QtUiServices::showError(const QString &text, const QString &details)
 {
-    showBox(m_parent, QMessageBox::Critical, programTitle(), errorDisplayText(text));
+    QMessageBox box(QMessageBox::Critical, programTitle(), errorDisplayText(text), QMessageBox::NoButton, m_parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // The button that shows them is Qt's own, German through the program's Qt translation.
+    box.setDetailedText(details);
+    box.exec();
 }
 
 QString QtUiServices::inputBox(const QString &caption, const QString &prompt, const QString &defaultText, bool *ok)

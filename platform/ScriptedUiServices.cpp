@@ -140,9 +140,9 @@ void ScriptedUiServices::message(const QString &text)
     record(Kind::Message, programTitle(), text);
 }
 
-void ScriptedUiServices::showError(const QString &text)
+void ScriptedUiServices::showError(const QString &text, const QString &details)
 {
-    record(Kind::Error, programTitle(), errorDisplayText(text));
+    record(Kind::Error, programTitle(), errorDisplayText(text), details);
 }
 
 QString ScriptedUiServices::inputBox(const QString &caption, const QString &prompt, const QString &defaultText,

@@ -46,8 +46,9 @@ public:
     virtual void warningWithYes(const QString &text) = 0;
     // A plain message without icon, captioned with the program's title.
     virtual void message(const QString &text) = 0;
-    // The general error display: error icon, "OK", the program's title, errorDisplayText().
-    virtual void showError(const QString &text) = 0;
+    // The general error display: error icon, "OK", the program's title, errorDisplayText(); the
+    // details (an original, technical text) behind a button, when there are any.
+    virtual void showError(const QString &text, const QString &details = {}) = 0;
 
     // The text entered; on cancel the default, and *ok (when given) tells which.
     virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText,
