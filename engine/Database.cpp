@@ -27,15 +27,6 @@ void appendSortKey(QString &key, QChar c)
     key.append(decomposed.isEmpty() ? c.toCaseFolded() : decomposed.at(0).toCaseFolded());
 }
 
-QString sortKey(QStringView text)
-{
-    QString key;
-    key.reserve(text.size());
-    for (QChar c : text)
-        appendSortKey(key, c);
-    return key;
-}
-
 int collateText(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
@@ -57,9 +48,18 @@ void startsWith(sqlite3_context *context, int, sqlite3_value **arguments)
 
 } // namespace
 
+QString Database::foldedText(QStringView text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (QChar c : text)
+        appendSortKey(key, c);
+    return key;
+}
+
 int Database::compareText(QStringView a, QStringView b)
 {
-    const int byKey = sortKey(a).compare(sortKey(b));
+    const int byKey = foldedText(a).compare(foldedText(b));
     if (byKey != 0)
         return byKey < 0 ? -1 : 1;
     const int exact = a.compare(b);

@@ -1,5 +1,6 @@
 #include "QtUiServices.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -226,6 +227,11 @@ QColor QtUiServices::chooseColor(const QColor &initial)
 int QtUiServices::runModal(QDialog &dialog)
 {
     return dialog.exec();
+}
+
+void QtUiServices::beep()
+{
+    QApplication::beep();
 }
 
 } // namespace kb

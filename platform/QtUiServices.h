@@ -34,6 +34,7 @@ public:
                          QString *selectedFilter = nullptr) override;
     QColor chooseColor(const QColor &initial) override;
     int runModal(QDialog &dialog) override;
+    void beep() override;
 
 private:
     bool ask(const QString &text, const QString &accept, const QString &decline);

@@ -54,6 +54,7 @@ public:
     void expectDialog(const QString &nameOrClass, DialogPart part);
 
     QList<Shown> shown;
+    int beeps = 0;
 
     // The text of every entry shown, or of those of one kind.
     QStringList texts() const;
@@ -90,6 +91,7 @@ public:
                          QString *selectedFilter = nullptr) override;
     QColor chooseColor(const QColor &initial) override;
     int runModal(QDialog &dialog) override;
+    void beep() override { ++beeps; }
 
 private:
     struct ExpectedDialog

@@ -66,6 +66,8 @@ public:
     virtual QColor chooseColor(const QColor &initial) = 0;
     // Shows the dialog modally and returns its result code.
     virtual int runModal(QDialog &dialog) = 0;
+    // The short sound of a key that found nothing to do.
+    virtual void beep() = 0;
 };
 
 } // namespace kb
