@@ -180,6 +180,12 @@ void EntryPanel::setTexts(const QStringList &texts)
     m_DBLText->addItems(texts);
 }
 
+void EntryPanel::redrawAmounts()
+{
+    m_EditBetrag->redisplay();
+    m_EditUSt->redisplay();
+}
+
 bool EntryPanel::editingEmpty(const QString &fieldName) const
 {
     Table &kasse = m_data->KasseTable;

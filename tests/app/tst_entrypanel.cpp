@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace kb;
@@ -78,6 +79,7 @@ private slots:
     void receiptNumberTooLongForTheFieldIsNotCut();
     void typedAccountIsTheStoredAccount_data();
     void typedAccountIsTheStoredAccount();
+    void symbolChangeShowsAtOnce();
 };
 
 void TstEntryPanel::cleanup()
@@ -364,6 +366,42 @@ void TstEntryPanel::typedAccountIsTheStoredAccount()
     QCOMPARE(stored.text(1), shown);
     QCOMPARE(program.ui.beeps, beeps);
     QVERIFY(program.ui.shown.isEmpty());
+}
+
+// "Währungs-Symbol" set to CHF: the amount of the booking in view shows it at once, and no
+// amount of the journal is cut short.
+void TstEntryPanel::symbolChangeShowsAtOnce()
+{
+    ProgramDirectory dir;
+    dir.addBooking(1, u"2007-03-01"_s, u"B-1"_s, u"119"_s, Erloese19, 1, u"119"_s);
+    dir.addBooking(1, u"2007-03-02"_s, u"B-2"_s, u"1000000"_s, Erloese19, 2, u"1000119"_s);
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    program.kasse().first();
+    auto *amount = program.control<QLineEdit>(u"EditBetrag"_s);
+    QCOMPARE(amount->text(), u"119,00 €"_s);
+
+    program.ui.inputs << u"CHF"_s;
+    program.window().WhrungsSymbol1Click();
+    QCOMPARE(amount->text(), u"119,00 CHF"_s);
+    QCOMPARE(program.cell(1, u"Betrag"_s), u"1.000.000,00 CHF"_s);
+
+    DbGrid &grid = program.window().grid();
+    grid.viewport()->repaint();
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (const QString &title : {u"Betrag"_s, u"Bestand / Saldo"_s}) {
+        int column = 0;
+        while (grid.model()->headerData(column, Qt::Horizontal).toString() != title)
+            ++column;
+        const QModelIndex cell = grid.model()->index(1, column);
+        const int room = grid.visualRect(cell).width() - 2 * margin;
+        QVERIFY2(grid.fontMetrics().horizontalAdvance(cell.data().toString()) <= room, qPrintable(title));
+    }
+    // An amount wider than its field shows its digits, not its symbol.
+    program.kasse().next();
+    QCOMPARE(amount->text(), u"1.000.000,00 CHF"_s);
+    QCOMPARE(amount->cursorPosition(), 0);
+    QVERIFY(program.ui.allAnswersTaken());
 }
 
 QTEST_MAIN(TstEntryPanel)
