@@ -74,6 +74,14 @@ QString chosenPath(ChooserDialog &dialog)
 
 } // namespace
 
+QtUiServices::QtUiServices(QWidget *parent)
+    : m_parent(parent), m_placement(std::make_unique<WindowPlacement>())
+{
+    QCoreApplication::instance()->installEventFilter(m_placement.get());
+}
+
+QtUiServices::~QtUiServices() = default;
+
 bool QtUiServices::confirm(const QString &text)
 {
     return ask(text, QStringLiteral("&Ja"), QStringLiteral("&Nein"));

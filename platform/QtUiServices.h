@@ -1,18 +1,23 @@
 #pragma once
 
 #include "UiServices.h"
+#include "WindowPlacement.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kb {
 
 // The program's user-interface services: Qt's message boxes and dialogs with German captions
-// and buttons, centred on the parent window.
+// and buttons, centred on the parent window. While it lives, every window of the application
+// opens inside the available area of its screen.
 class QtUiServices : public UiServices
 {
 public:
-    explicit QtUiServices(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit QtUiServices(QWidget *parent = nullptr);
+    ~QtUiServices() override;
 
     void setParentWindow(QWidget *parent) { m_parent = parent; }
 
@@ -42,6 +47,7 @@ private:
     bool acceptsFile(const QString &path, bool mustExist, bool confirmOverwrite);
 
     QPointer<QWidget> m_parent;
+    std::unique_ptr<WindowPlacement> m_placement;
 };
 
 } // namespace kb
