@@ -320,7 +320,7 @@ void TstEntryPanel::typedAccountIsTheStoredAccount_data()
     QTest::newRow("umlaut prefix") << u"Bü"_s << u"Bürobedarf"_s << int(Buerobedarf) << 0;
     QTest::newRow("first of two names in name order") << u"Priv"_s << u"Privateinlage"_s << 8 << 0;
     QTest::newRow("longer prefix decides") << u"Privatent"_s << u"Privatentnahme"_s << 7 << 0;
-    QTest::newRow("quick prefixes of the issue") << u"Geld"_s << u"Geldtransit an Bank"_s << 9 << 0;
+    QTest::newRow("a prefix that the list search used to drop") << u"Geld"_s << u"Geldtransit an Bank"_s << 9 << 0;
     QTest::newRow("first letter replaces the default") << u"A"_s << u"Anfangsbestand"_s << 1 << 0;
     QTest::newRow("no match keeps the last match and beeps") << u"Pox"_s << u"Porto"_s << 5 << 1;
     QTest::newRow("no match at all keeps the default") << u"Q"_s << u"Erlöse 19 % USt"_s << int(Erloese19) << 1;
@@ -331,7 +331,7 @@ void TstEntryPanel::typedAccountIsTheStoredAccount_data()
     QTest::newRow("list opened in the middle of a search") << u"Pri↓vatent"_s << u"Privatentnahme"_s << 7 << 0;
 }
 
-// The shop owner of the issue: a booking on "Erlöse 19 % USt" is stored, the next one is opened,
+// A shop owner at the keyboard: a booking on "Erlöse 19 % USt" is stored, the next one is opened,
 // Tab brings the account field with its default, the account is typed, Tab leaves it (also with
 // the list still open), an amount follows and Enter stores.
 void TstEntryPanel::typedAccountIsTheStoredAccount()

@@ -31,7 +31,7 @@ void TstWindowPlacement::fitted_data()
     // On an area of 1280 × 1000, a frame with a title bar of 24 pixels.
     const QMargins frame(4, 24, 4, 4);
     QTest::newRow("a window that fits stays") << QRect(100, 100, 400, 300) << frame << QRect(100, 100, 400, 300);
-    QTest::newRow("the help window of the issue moves up")
+    QTest::newRow("a help window reaching below the screen moves up")
         << QRect(230, 415, 820, 600) << frame << QRect(230, 1000 - 4 - 600, 820, 600);
     QTest::newRow("its title bar comes onto the screen") << QRect(100, 10, 400, 300) << frame << QRect(100, 24, 400, 300);
     QTest::newRow("left of the screen moves right") << QRect(-50, 100, 400, 300) << frame << QRect(4, 100, 400, 300);
