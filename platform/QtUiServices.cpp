@@ -128,7 +128,12 @@ void QtUiServices::message(const QString &text)
     showBox(m_parent, QMessageBox::NoIcon, programTitle(), text);
 }
 
-void QtUiServices::showError(const QString &text, const QString &details)
+void QtUiServices::showError(const QString &text)
+{
+    showDetailedError(text, {});
+}
+
+void QtUiServices::showDetailedError(const QString &text, const QString &details)
 {
     QMessageBox box(QMessageBox::Critical, programTitle(), errorDisplayText(text), QMessageBox::NoButton, m_parent);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -28,7 +28,8 @@ public:
     void informationWithYes(const QString &text) override;
     void warningWithYes(const QString &text) override;
     void message(const QString &text) override;
-    void showError(const QString &text, const QString &details = {}) override;
+    void showError(const QString &text) override;
+    void showDetailedError(const QString &text, const QString &details) override;
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText,
                      bool *ok = nullptr) override;
     QString chooseDirectory(const QString &title, const QString &start) override;

@@ -140,7 +140,12 @@ void ScriptedUiServices::message(const QString &text)
     record(Kind::Message, programTitle(), text);
 }
 
-void ScriptedUiServices::showError(const QString &text, const QString &details)
+void ScriptedUiServices::showError(const QString &text)
+{
+    showDetailedError(text, {});
+}
+
+void ScriptedUiServices::showDetailedError(const QString &text, const QString &details)
 {
     record(Kind::Error, programTitle(), errorDisplayText(text), details);
 }

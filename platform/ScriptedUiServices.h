@@ -79,8 +79,9 @@ public:
     // Recorded as a warning with "&Ja" as its preset.
     void warningWithYes(const QString &text) override;
     void message(const QString &text) override;
+    void showError(const QString &text) override;
     // The details are recorded as the preset.
-    void showError(const QString &text, const QString &details = {}) override;
+    void showDetailedError(const QString &text, const QString &details) override;
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText,
                      bool *ok = nullptr) override;
     QString chooseDirectory(const QString &title, const QString &start) override;

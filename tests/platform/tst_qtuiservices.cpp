@@ -119,7 +119,7 @@ void TstQtUiServices::errorDisplayOffersTheDetails()
         seen = {box->windowTitle(), box->text(), box->icon(), buttonTexts(box), box->detailedText()};
         click(box, u"OK"_s);
     });
-    m_ui.showError(u"Der Datenträger ist voll"_s, u"database or disk is full"_s);
+    m_ui.showDetailedError(u"Der Datenträger ist voll"_s, u"database or disk is full"_s);
     QCOMPARE(seen.text, u"Der Datenträger ist voll."_s);
     QCOMPARE(seen.details, u"database or disk is full"_s);
     QCOMPARE(seen.buttons.size(), 2);
