@@ -166,6 +166,7 @@ void EntryPanel::bind(TDataForm &data)
     m_EditBeleg->bind(kasse, QStringLiteral("BelegNr"));
     m_DBLKonto->bind(kasse, QStringLiteral("KontoID"));
     m_DBLKonto->setList(&data.KontenSource, QStringLiteral("KontoNr"), QStringLiteral("Kontoname"));
+    m_DBLKonto->setCopyField(QStringLiteral("Kontoname"));
     m_EditBetrag->bind(kasse, QStringLiteral("Buchungsbetrag"));
     m_EditUStP->bind(kasse, QStringLiteral("UMSTinProzent"));
     m_EditUSt->bind(kasse, QStringLiteral("UMSTinEURO"));
@@ -177,6 +178,12 @@ void EntryPanel::setTexts(const QStringList &texts)
 {
     m_DBLText->clear();
     m_DBLText->addItems(texts);
+}
+
+void EntryPanel::redrawAmounts()
+{
+    m_EditBetrag->redisplay();
+    m_EditUSt->redisplay();
 }
 
 bool EntryPanel::editingEmpty(const QString &fieldName) const

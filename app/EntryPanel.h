@@ -32,6 +32,8 @@ public:
     void bind(TDataForm &data);
     // The drop-down list of the text field.
     void setTexts(const QStringList &texts);
+    // Shows the amounts again after the currency format changed.
+    void redrawAmounts();
 
     void DatumEditEnter();
     void EditBelegEnter();

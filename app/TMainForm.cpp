@@ -291,7 +291,8 @@ void TMainForm::showCompanyInCaption()
 
 void TMainForm::redrawJournal()
 {
-    m_DBGrid1->viewport()->update();
+    m_DBGrid1->formatsChanged();
+    m_GBEdit->redrawAmounts();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
         program.show();
         return application.exec();
     } catch (const kb::Error &error) {
-        ui.showError(error.text());
+        ui.showDetailedError(error.text(), error.details());
         return 1;
     }
 }

@@ -7,6 +7,7 @@
 #include "DbEdit.h"
 #include "DenominationPicture.h"
 #include "DialogParts.h"
+#include "Errors.h"
 #include "FormatSettings.h"
 #include "HelpViewer.h"
 #include "ReportComponents.h"
@@ -174,11 +175,20 @@ void TBKasseEditForm::showTotal()
         m_total->setText(QStringLiteral("Gezählt: ") + runningTotal());
 }
 
+// The unique index of date and till refuses a second count; the user is told which day in the
+// words of the count.
 void TBKasseEditForm::storePending()
 {
     Table &bkasse = m_context.data.BKasseTable;
-    if (bkasse.isEditing())
+    if (!bkasse.isEditing())
+        return;
+    try {
         bkasse.post();
+    } catch (const DuplicateKeyError &error) {
+        throw Error(QStringLiteral("Für diese Kasse gibt es am %1 schon eine Auszählung.")
+                        .arg(bkasse.fieldByName(QStringLiteral("Datum")).asString()),
+                    error.details());
+    }
 }
 
 void TBKasseEditForm::Button3Click()

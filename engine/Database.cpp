@@ -1,10 +1,13 @@
 #include "Database.h"
 
+#include "EngineFailure.h"
 #include "Errors.h"
 #include "Statement.h"
 #include "UnicodeLike.h"
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace kb {
 
@@ -22,15 +25,6 @@ void appendSortKey(QString &key, QChar c)
     }
     const QString decomposed = c.decompositionTag() == QChar::Canonical ? c.decomposition() : QString();
     key.append(decomposed.isEmpty() ? c.toCaseFolded() : decomposed.at(0).toCaseFolded());
-}
-
-QString sortKey(QStringView text)
-{
-    QString key;
-    key.reserve(text.size());
-    for (QChar c : text)
-        appendSortKey(key, c);
-    return key;
 }
 
 int collateText(void *, int lengthA, const void *a, int lengthB, const void *b)
@@ -54,9 +48,18 @@ void startsWith(sqlite3_context *context, int, sqlite3_value **arguments)
 
 } // namespace
 
+QString Database::foldedText(QStringView text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (QChar c : text)
+        appendSortKey(key, c);
+    return key;
+}
+
 int Database::compareText(QStringView a, QStringView b)
 {
-    const int byKey = sortKey(a).compare(sortKey(b));
+    const int byKey = foldedText(a).compare(foldedText(b));
     if (byKey != 0)
         return byKey < 0 ? -1 : 1;
     const int exact = a.compare(b);
@@ -70,11 +73,11 @@ Database::Database(const QString &path, bool createIfMissing)
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw EngineError(QStringLiteral("%1: %2").arg(path, message));
+        EngineFailure::raise(code, message, {}, path);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
@@ -84,9 +87,15 @@ Database::Database(const QString &path, bool createIfMissing)
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &startsWith, nullptr, nullptr,
                                nullptr);
     UnicodeLike::registerOn(m_db);
-    execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    execute(QStringLiteral("PRAGMA synchronous=FULL"));
-    execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // The first statement reads the file: one that is no database fails here.
+    try {
+        execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } catch (...) {
+        sqlite3_close_v2(std::exchange(m_db, nullptr));
+        throw;
+    }
 }
 
 Database::~Database()

@@ -33,6 +33,10 @@ public:
     // so standard SQLite tools still read the file.
     static QString textCollation() { return QStringLiteral("kb_text"); }
     static int compareText(QStringView a, QStringView b);
+    // The form the collation compares: lower case, umlauts and accents as their base letter, ß as
+    // ss. A name begins with a typed prefix, in the collation's sense, when its folded form begins
+    // with the prefix's.
+    static QString foldedText(QStringView text);
     // The SQL function kb_starts_with(text, prefix): whether text begins with prefix, ignoring case.
     static QString startsWithFunction() { return QStringLiteral("kb_starts_with"); }
 

@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "EngineFailure.h"
 #include "Errors.h"
 
 #include <sqlite3.h>
@@ -58,7 +59,8 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 void Statement::fail() const
 {
-    throw EngineError(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    EngineFailure::raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql,
+                         QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
 }
 
 void Statement::bind(int index, const QVariant &value)
@@ -118,9 +120,10 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    throw EngineError(message, m_sql);
+    EngineFailure::raise(code, message, m_sql, QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
 }
 
 void Statement::run()

@@ -11,7 +11,7 @@ bool CommandGuard::guard(UiServices &ui, const std::function<void()> &command)
         return true;
     } catch (const Abort &) {
     } catch (const Error &error) {
-        ui.showError(error.text());
+        ui.showDetailedError(error.text(), error.details());
     } catch (const std::exception &error) {
         ui.showError(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "QtUiServices.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -73,6 +74,14 @@ QString chosenPath(ChooserDialog &dialog)
 
 } // namespace
 
+QtUiServices::QtUiServices(QWidget *parent)
+    : m_parent(parent), m_placement(std::make_unique<WindowPlacement>())
+{
+    QCoreApplication::instance()->installEventFilter(m_placement.get());
+}
+
+QtUiServices::~QtUiServices() = default;
+
 bool QtUiServices::confirm(const QString &text)
 {
     return ask(text, QStringLiteral("&Ja"), QStringLiteral("&Nein"));
@@ -121,7 +130,16 @@ void QtUiServices::message(const QString &text)
 
 void QtUiServices::showError(const QString &text)
 {
-    showBox(m_parent, QMessageBox::Critical, programTitle(), errorDisplayText(text));
+    showDetailedError(text, {});
+}
+
+void QtUiServices::showDetailedError(const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::Critical, programTitle(), errorDisplayText(text), QMessageBox::NoButton, m_parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // The button that shows them is Qt's own, German through the program's Qt translation.
+    box.setDetailedText(details);
+    box.exec();
 }
 
 QString QtUiServices::inputBox(const QString &caption, const QString &prompt, const QString &defaultText, bool *ok)
@@ -222,6 +240,11 @@ QColor QtUiServices::chooseColor(const QColor &initial)
 int QtUiServices::runModal(QDialog &dialog)
 {
     return dialog.exec();
+}
+
+void QtUiServices::beep()
+{
+    QApplication::beep();
 }
 
 } // namespace kb

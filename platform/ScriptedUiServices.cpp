@@ -142,7 +142,12 @@ void ScriptedUiServices::message(const QString &text)
 
 void ScriptedUiServices::showError(const QString &text)
 {
-    record(Kind::Error, programTitle(), errorDisplayText(text));
+    showDetailedError(text, {});
+}
+
+void ScriptedUiServices::showDetailedError(const QString &text, const QString &details)
+{
+    record(Kind::Error, programTitle(), errorDisplayText(text), details);
 }
 
 QString ScriptedUiServices::inputBox(const QString &caption, const QString &prompt, const QString &defaultText,

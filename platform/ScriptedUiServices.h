@@ -54,6 +54,7 @@ public:
     void expectDialog(const QString &nameOrClass, DialogPart part);
 
     QList<Shown> shown;
+    int beeps = 0;
 
     // The text of every entry shown, or of those of one kind.
     QStringList texts() const;
@@ -79,6 +80,8 @@ public:
     void warningWithYes(const QString &text) override;
     void message(const QString &text) override;
     void showError(const QString &text) override;
+    // The details are recorded as the preset.
+    void showDetailedError(const QString &text, const QString &details) override;
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText,
                      bool *ok = nullptr) override;
     QString chooseDirectory(const QString &title, const QString &start) override;
@@ -89,6 +92,7 @@ public:
                          QString *selectedFilter = nullptr) override;
     QColor chooseColor(const QColor &initial) override;
     int runModal(QDialog &dialog) override;
+    void beep() override { ++beeps; }
 
 private:
     struct ExpectedDialog

@@ -46,6 +46,17 @@ Money moneyFromFloatText(const QString &text)
     }
 }
 
+// An amount as the journal shows it, "1.234,56": the points stand between groups of three digits
+// and are dropped; any other point leaves the text as it is, to be refused.
+QString withoutGrouping(const QString &text)
+{
+    static const QRegularExpression grouped(QStringLiteral("^\\s*[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?\\s*$"));
+    if (!grouped.match(text).hasMatch())
+        return text;
+    QString plain = text;
+    return plain.remove(QLatin1Char('.'));
+}
+
 } // namespace
 
 QString TextForms::plainNumber(double value)
@@ -113,7 +124,7 @@ double TextForms::parseFloat(const QString &text)
 Money TextForms::parseMoney(const QString &text)
 {
     static const QRegularExpression plain(QStringLiteral("^\\s*([+-]?)(\\d*),?(\\d*)\\s*$"));
-    const QRegularExpressionMatch m = plain.match(text);
+    const QRegularExpressionMatch m = plain.match(withoutGrouping(text));
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()) || m.captured(2).size() > 14)
         return moneyFromFloatText(text);
     const QString fraction = m.captured(3);

@@ -19,7 +19,8 @@ public:
 
     static qint64 parseInteger(const QString &text);
     static double parseFloat(const QString &text);
-    // Reads the decimal text exactly (no detour through double) and rounds it onto the grid.
+    // Reads the decimal text exactly (no detour through double) and rounds it onto the grid; the
+    // thousands points of the shown form (1.234,56) are allowed.
     static Money parseMoney(const QString &text);
 
     static QString formatDate(const QDate &date);

@@ -48,6 +48,9 @@ public:
     virtual void message(const QString &text) = 0;
     // The general error display: error icon, "OK", the program's title, errorDisplayText().
     virtual void showError(const QString &text) = 0;
+    // The same with details (an original, technical text) offered behind a button; services that
+    // cannot show them show the text alone.
+    virtual void showDetailedError(const QString &text, const QString &) { showError(text); }
 
     // The text entered; on cancel the default, and *ok (when given) tells which.
     virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText,
@@ -65,6 +68,8 @@ public:
     virtual QColor chooseColor(const QColor &initial) = 0;
     // Shows the dialog modally and returns its result code.
     virtual int runModal(QDialog &dialog) = 0;
+    // The short sound of a key that found nothing to do; silent unless the services can sound.
+    virtual void beep() {}
 };
 
 } // namespace kb

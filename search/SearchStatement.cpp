@@ -1,5 +1,7 @@
 #include "SearchStatement.h"
 
+#include "TextForms.h"
+
 namespace kb {
 
 QString SearchStatement::literal(const QString &text)
@@ -9,7 +11,7 @@ QString SearchStatement::literal(const QString &text)
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QStringList SearchStatement::lines(qint64 companyId, const SearchCriteria &criteria)
+QStringList SearchStatement::lines(qint64 companyId, const SearchCriteria &criteria, const QDate &today)
 {
     QString conditions = QStringLiteral("Firma_ID=") + QString::number(companyId);
     const auto addLike = [&conditions](const QString &column, const QString &text) {
@@ -19,7 +21,8 @@ QStringList SearchStatement::lines(qint64 companyId, const SearchCriteria &crite
     addLike(QStringLiteral("BelegNr"), criteria.beleg);
     addLike(QStringLiteral("Kontoname"), criteria.kontoname);
     if (!criteria.datum.isEmpty())
-        conditions += QStringLiteral(" and DATUM=") + literal(criteria.datum);
+        conditions += QStringLiteral(" and DATUM=")
+            + literal(TextForms::formatDate(TextForms::parseDateLenient(criteria.datum, today)));
     addLike(QStringLiteral("TEXT"), criteria.text);
     return {
         QStringLiteral("SELECT Nr, BelegNr, Datum, Buchungsbetrag, Text, Kontoname FROM \"Kasse.adt\""),

@@ -178,7 +178,9 @@ void TSearchForm::BtnStartClick()
     m_LVContacts->clear();
     m_BtnOk->setEnabled(false);
     kb::Query &query = m_data.Query;
-    query.setSql(SearchStatement::lines(m_data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger(), criteria()));
+    // Today as the entry panel takes it for two-digit years.
+    query.setSql(SearchStatement::lines(m_data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger(), criteria(),
+                                        QDate::currentDate()));
     query.open();
     const Field &nr = query.fieldByName(QStringLiteral("Nr"));
     const Field &belegNr = query.fieldByName(QStringLiteral("BelegNr"));

@@ -23,6 +23,11 @@ void DbEdit::setDisplayText(std::function<QString(const Field &)> displayText)
     m_binding->setDisplayText(std::move(displayText));
 }
 
+void DbEdit::redisplay()
+{
+    m_binding->refresh();
+}
+
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

@@ -23,6 +23,8 @@ public:
     void bind(DataSource *source, const QString &fieldName);
     // See TextFieldBinding::setDisplayText.
     void setDisplayText(std::function<QString(const Field &)> displayText);
+    // Shows the field again, as the display text now forms it; input being typed stays.
+    void redisplay();
     DataSource *dataSource() const { return m_binding->link().dataSource(); }
     const QString &fieldName() const { return m_binding->link().fieldName(); }
     Field *field() const { return m_binding->link().field(); }

@@ -9,7 +9,11 @@
 #include "TableModel.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kb {
 
@@ -42,6 +46,7 @@ void DbGrid::bind(DataSource *source)
         return;
     connect(m_model, &TableModel::currentRowChanged, this, &DbGrid::followCursor);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DbGrid::userMovedTo);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DbGrid::keepSelectionOnCurrent);
     applyColumnWidths();
     followCursor(m_model->currentRow());
 }
@@ -128,6 +133,56 @@ void DbGrid::applyColumnWidths()
     }
 }
 
+QItemSelectionModel::SelectionFlags DbGrid::selectOnly() const
+{
+    const auto rows = selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | rows;
+}
+
+void DbGrid::formatsChanged()
+{
+    applyColumnWidths();
+    viewport()->update();
+}
+
+void DbGrid::paintEvent(QPaintEvent *event)
+{
+    fitAmountColumns();
+    QTableView::paintEvent(event);
+}
+
+// Measured on the rows in view, so that a journal of any length costs the same; a column only
+// grows, so that scrolling back does not make it jump.
+void DbGrid::fitAmountColumns()
+{
+    Cursor *cursor = dataSource() ? dataSource()->cursor() : nullptr;
+    if (!cursor || !cursor->isOpen())
+        return;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int field = m_model->fieldIndex(column);
+        if (field < 0 || field >= cursor->fieldCount() || cursor->field(field).type() != FieldType::Money)
+            continue;
+        const int needed = widestInView(column);
+        if (needed > columnWidth(column))
+            setColumnWidth(column, needed);
+    }
+}
+
+int DbGrid::widestInView(int column) const
+{
+    const int top = std::max(0, rowAt(0));
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = m_model->rowCount() - 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = top; row <= bottom; ++row)
+        widest = std::max(widest, itemDelegate()->sizeHint(option, m_model->index(row, column)).width());
+    // The grid line takes a pixel of the column.
+    return widest + (showGrid() ? 1 : 0);
+}
+
 void DbGrid::followCursor(int row)
 {
     if (!m_model || (currentIndex().isValid() && currentIndex().row() == row))
@@ -137,9 +192,9 @@ void DbGrid::followCursor(int row)
         selectionModel()->clearCurrentIndex();
     } else {
         const QModelIndex cell = m_model->index(row, std::max(m_column, 0));
-        const auto rows = selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
-        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | rows);
-        scrollTo(cell);
+        selectionModel()->setCurrentIndex(cell, selectOnly());
+        if (!m_userMoving)
+            scrollTo(cell);
     }
     m_following = false;
 }
@@ -150,9 +205,26 @@ void DbGrid::userMovedTo(const QModelIndex &current)
         m_column = current.column();
     if (m_following || !current.isValid() || current.row() == m_model->currentRow())
         return;
-    if (!m_correctionCell.isValid())
+    if (!m_correctionCell.isValid()) {
+        // Leaving the row may drop it (an empty new booking) and read the rows again: the row the
+        // user chose stays where it was seen.
+        const int scrolled = verticalScrollBar()->value();
+        m_userMoving = true;
         CommandGuard::guard(m_ui, [this, row = current.row()] { m_model->setCurrentRow(row); });
+        m_userMoving = false;
+        verticalScrollBar()->setValue(scrolled);
+    }
     followCursor(m_model->currentRow());
+}
+
+// A click selects by its position after the row it chose was entered; when entering it dropped a
+// row above, that position shows another booking now. The highlight stays with the current cell.
+void DbGrid::keepSelectionOnCurrent()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || selectionModel()->isSelected(current))
+        return;
+    selectionModel()->select(current, selectOnly());
 }
 
 void DbGrid::reopenCorrection()

@@ -19,8 +19,9 @@ class UiServices;
 // any size opens at once. The grid's current row is the cursor's row both ways: the grid follows
 // the cursor, and moving to another row moves the cursor, which stores an edited row first. Cells
 // are edited in place through the cursor; money shows with the currency symbol, without it while
-// edited, logical fields as "Wahr" or "Falsch". A failed write or store reaches the general error
-// display and the typed text stays in its cell for correction.
+// edited, logical fields as "Wahr" or "Falsch"; a money column is never narrower than the amounts
+// it shows, it widens when a wider one comes into view. A failed write or store reaches the
+// general error display and the typed text stays in its cell for correction.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
         bool readOnly = false;
     };
 
-    // formats must outlive the grid; a change of its currency symbol shows at the next repaint.
+    // formats must outlive the grid; after a change of its currency symbol call formatsChanged().
     DbGrid(UiServices &ui, const FormatSettings &formats, QWidget *parent = nullptr);
 
     void bind(DataSource *source);
@@ -55,12 +56,24 @@ public:
     void keepForCorrection(const QModelIndex &cell, const QString &text);
     std::optional<QString> takeCorrection(const QModelIndex &cell);
 
+    // Shows every cell in the formats as they are now, the columns in their set widths, widened
+    // where an amount needs it.
+    void formatsChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QList<TableModel::Column> modelColumns() const;
     QString cellText(const Field &field, int role) const;
     void applyColumnWidths();
+    void fitAmountColumns();
+    int widestInView(int column) const;
     void followCursor(int row);
     void userMovedTo(const QModelIndex &current);
+    void keepSelectionOnCurrent();
+    // Selects the given cell (or its row) and nothing else.
+    QItemSelectionModel::SelectionFlags selectOnly() const;
     void reopenCorrection();
 
     UiServices &m_ui;
@@ -71,6 +84,8 @@ private:
     // The column the grid keeps when it follows the cursor to another row.
     int m_column = 0;
     bool m_following = false;
+    // The user moved in the grid: the row is in view, the grid does not scroll to it.
+    bool m_userMoving = false;
     QPersistentModelIndex m_correctionCell;
     QString m_correctionText;
 };

@@ -131,6 +131,10 @@ void TextFieldBinding::showField()
         m_editor->setText(m_displayText(*field));
     else
         m_editor->setText(field->asString());
+    // A text wider than the control shows its beginning (the digits of an amount, not its symbol)
+    // while the user is elsewhere.
+    if (!m_control->hasFocus())
+        m_editor->home(false);
     m_pending = false;
 }
 

@@ -8,7 +8,9 @@
 #include "DbLookupComboBox.h"
 #include "EntryPanel.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace kb;
@@ -18,6 +20,34 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString OverwriteQuestion = u"Wollen Sie einen bereits eingetragenen Vorgang überschreiben?"_s;
+
+// Keys sent straight to the focused control, one after another without the event loop running
+// between them, each stamped 10 ms after the last. "…" stands for a pause of a second and a half,
+// "↓" for Alt+Down (opens the list), "⌫" for Backspace, "⏎" for Enter; everything else is typed.
+void typeStamped(const QString &keys)
+{
+    quint64 time = 1000;
+    const auto send = [&time](int key, const QString &text, Qt::KeyboardModifiers modifiers) {
+        time += 10;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, text);
+            event.setTimestamp(time);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        }
+    };
+    for (const QChar c : keys) {
+        if (c == u'…')
+            time += 1500;
+        else if (c == u'↓')
+            send(Qt::Key_Down, {}, Qt::AltModifier);
+        else if (c == u'⌫')
+            send(Qt::Key_Backspace, {}, Qt::NoModifier);
+        else if (c == u'⏎')
+            send(Qt::Key_Return, {}, Qt::NoModifier);
+        else
+            send(c.toUpper().unicode(), QString(c), Qt::NoModifier);
+    }
+}
 
 QString bookingText(RunningProgram &program)
 {
@@ -47,6 +77,9 @@ private slots:
     void quickDateForms_data();
     void quickDateForms();
     void receiptNumberTooLongForTheFieldIsNotCut();
+    void typedAccountIsTheStoredAccount_data();
+    void typedAccountIsTheStoredAccount();
+    void symbolChangeShowsAtOnce();
 };
 
 void TstEntryPanel::cleanup()
@@ -272,6 +305,103 @@ void TstEntryPanel::receiptNumberTooLongForTheFieldIsNotCut()
     QCOMPARE(program.ui.texts(ScriptedUiServices::Kind::Warning),
              QStringList{u"Die nächste Belegnummer \"RE-2007-1000000000000\" ist länger als 20 Zeichen und wurde "
                          "nicht eingetragen. Bitte geben Sie die Belegnummer selbst ein."_s});
+}
+
+void TstEntryPanel::typedAccountIsTheStoredAccount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<int>("beeps");
+    // The default is "Erlöse 19 % USt", the account of the booking stored before.
+    QTest::newRow("prefix of the default keeps it") << u"Erl"_s << u"Erlöse 19 % USt"_s << int(Erloese19) << 0;
+    QTest::newRow("space inside the name") << u"Erlöse 7"_s << u"Erlöse 7 % USt"_s << int(Erloese7) << 0;
+    QTest::newRow("umlaut typed plain, small letters") << u"erlose 7"_s << u"Erlöse 7 % USt"_s << int(Erloese7) << 0;
+    QTest::newRow("umlaut prefix") << u"Bü"_s << u"Bürobedarf"_s << int(Buerobedarf) << 0;
+    QTest::newRow("first of two names in name order") << u"Priv"_s << u"Privateinlage"_s << 8 << 0;
+    QTest::newRow("longer prefix decides") << u"Privatent"_s << u"Privatentnahme"_s << 7 << 0;
+    QTest::newRow("a prefix that the list search used to drop") << u"Geld"_s << u"Geldtransit an Bank"_s << 9 << 0;
+    QTest::newRow("first letter replaces the default") << u"A"_s << u"Anfangsbestand"_s << 1 << 0;
+    QTest::newRow("no match keeps the last match and beeps") << u"Pox"_s << u"Porto"_s << 5 << 1;
+    QTest::newRow("no match at all keeps the default") << u"Q"_s << u"Erlöse 19 % USt"_s << int(Erloese19) << 1;
+    QTest::newRow("backspace takes a letter back") << u"Erlöse 7⌫1"_s << u"Erlöse 19 % USt"_s << int(Erloese19) << 0;
+    QTest::newRow("a pause begins a new search") << u"Erl…Po"_s << u"Porto"_s << 5 << 0;
+    QTest::newRow("typing into the open list") << u"↓Erlöse 7"_s << u"Erlöse 7 % USt"_s << int(Erloese7) << 0;
+    QTest::newRow("open list taken with Enter") << u"↓Geld⏎"_s << u"Geldtransit an Bank"_s << 9 << 0;
+    QTest::newRow("list opened in the middle of a search") << u"Pri↓vatent"_s << u"Privatentnahme"_s << 7 << 0;
+}
+
+// A shop owner at the keyboard: a booking on "Erlöse 19 % USt" is stored, the next one is opened,
+// Tab brings the account field with its default, the account is typed, Tab leaves it (also with
+// the list still open), an amount follows and Enter stores.
+void TstEntryPanel::typedAccountIsTheStoredAccount()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, kontoId);
+    QFETCH(int, beeps);
+    ProgramDirectory dir;
+    dir.addBooking(1, u"2007-03-01"_s, u"B-1"_s, u"100"_s, Erloese19, 1, u"100"_s);
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    Typist user(program.window());
+    user.click(u"BtnAdd"_s);
+    user.tab();
+    user.tab();
+    QCOMPARE(user.focusName(), u"DBLKonto"_s);
+    QCOMPARE(user.shown(), u"Erlöse 19 % USt"_s);
+
+    typeStamped(typed);
+    QCOMPARE(program.control<QComboBox>(u"DBLKonto"_s)->currentText(), shown);
+    QCOMPARE(program.cell(program.kasse().position(), u"Kontoname"_s), shown);
+    user.tab();
+    QCOMPARE(user.focusName(), u"EditBetrag"_s);
+    user.type(u"10"_s);
+    user.enter();
+
+    Database file(DataDirectorySetup::databasePath(dir.path()));
+    Statement stored = file.prepare(u"SELECT KontoID, Kontoname FROM KASSE ORDER BY Nr DESC LIMIT 1"_s);
+    QVERIFY(stored.step());
+    QCOMPARE(int(stored.integer(0)), kontoId);
+    QCOMPARE(stored.text(1), shown);
+    QCOMPARE(program.ui.beeps, beeps);
+    QVERIFY(program.ui.shown.isEmpty());
+}
+
+// "Währungs-Symbol" set to CHF: the amount of the booking in view shows it at once, and no
+// amount of the journal is cut short.
+void TstEntryPanel::symbolChangeShowsAtOnce()
+{
+    ProgramDirectory dir;
+    dir.addBooking(1, u"2007-03-01"_s, u"B-1"_s, u"119"_s, Erloese19, 1, u"119"_s);
+    dir.addBooking(1, u"2007-03-02"_s, u"B-2"_s, u"1000000"_s, Erloese19, 2, u"1000119"_s);
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    program.kasse().first();
+    auto *amount = program.control<QLineEdit>(u"EditBetrag"_s);
+    QCOMPARE(amount->text(), u"119,00 €"_s);
+
+    program.ui.inputs << u"CHF"_s;
+    program.window().WhrungsSymbol1Click();
+    QCOMPARE(amount->text(), u"119,00 CHF"_s);
+    QCOMPARE(program.cell(1, u"Betrag"_s), u"1.000.000,00 CHF"_s);
+
+    DbGrid &grid = program.window().grid();
+    grid.viewport()->repaint();
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (const QString &title : {u"Betrag"_s, u"Bestand / Saldo"_s}) {
+        int column = 0;
+        while (grid.model()->headerData(column, Qt::Horizontal).toString() != title)
+            ++column;
+        const QModelIndex cell = grid.model()->index(1, column);
+        const int room = grid.visualRect(cell).width() - 2 * margin;
+        QVERIFY2(grid.fontMetrics().horizontalAdvance(cell.data().toString()) <= room, qPrintable(title));
+    }
+    // An amount wider than its field shows its digits, not its symbol.
+    program.kasse().next();
+    QCOMPARE(amount->text(), u"1.000.000,00 CHF"_s);
+    QCOMPARE(amount->cursorPosition(), 0);
+    QVERIFY(program.ui.allAnswersTaken());
 }
 
 QTEST_MAIN(TstEntryPanel)

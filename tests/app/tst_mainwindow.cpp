@@ -7,10 +7,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -56,6 +58,8 @@ private slots:
     void journalColumns();
     void navigatorDelete_data();
     void navigatorDelete();
+    void gridAndPanelShowTheSameBooking_data();
+    void gridAndPanelShowTheSameBooking();
 };
 
 void TstMainWindow::cleanup()
@@ -348,6 +352,92 @@ void TstMainWindow::navigatorDelete()
         program.quit();
     }
     QCOMPARE(dir.journal(1), journal);
+}
+
+// What the user sees of the current booking: the grid's focus frame, its highlighted rows, the
+// cursor and the entry panel's receipt number.
+QString shownBooking(RunningProgram &program)
+{
+    DbGrid &grid = program.window().grid();
+    QStringList highlighted;
+    for (const QModelIndex &cell : grid.selectionModel()->selectedIndexes())
+        highlighted << program.cell(cell.row(), u"BelegNr"_s);
+    const int current = grid.currentIndex().row();
+    return u"frame %1, highlight %2, cursor %3, panel %4"_s.arg(
+        current < 0 ? u"-"_s : program.cell(current, u"BelegNr"_s), highlighted.join(u","_s),
+        program.field(u"BelegNr"_s).asString(), program.control<QLineEdit>(u"EditBeleg"_s)->text());
+}
+
+void TstMainWindow::gridAndPanelShowTheSameBooking_data()
+{
+    QTest::addColumn<std::function<void(RunningProgram &)>>("act");
+    QTest::addColumn<QString>("booking");
+    // Clicks the receipt number's cell of a booking where the grid shows it now.
+    const auto click = [](RunningProgram &program, const QString &belegNr) {
+        DbGrid &grid = program.window().grid();
+        int row = 0;
+        while (program.cell(row, u"BelegNr"_s) != belegNr)
+            ++row;
+        const QModelIndex cell = grid.model()->index(row, 1);
+        grid.scrollTo(cell);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    };
+    const auto saveNew = [](RunningProgram &program) {
+        QTest::mouseClick(program.control<QPushButton>(u"BtnAdd"_s), Qt::LeftButton);
+    };
+    QTest::newRow("a click after Speichern / Neu drops the empty row")
+        << std::function([=](RunningProgram &program) {
+               saveNew(program);
+               click(program, u"B-35"_s);
+           })
+        << u"B-35"_s;
+    QTest::newRow("a click on the booking above the empty row")
+        << std::function([=](RunningProgram &program) {
+               saveNew(program);
+               click(program, u"B-40"_s);
+           })
+        << u"B-40"_s;
+    QTest::newRow("a click after a booking was stored")
+        << std::function([=](RunningProgram &program) {
+               saveNew(program);
+               QTest::keyClicks(program.control<QLineEdit>(u"EditBetrag"_s), u"5"_s);
+               saveNew(program);
+               click(program, u"B-38"_s);
+           })
+        << u"B-38"_s;
+    QTest::newRow("a refresh") << std::function([](RunningProgram &program) {
+        program.kasse().last();
+        program.kasse().refresh();
+    }) << u"B-40"_s;
+    QTest::newRow("a jump of the search") << std::function([](RunningProgram &program) {
+        program.kasse().locate(u"Nr"_s, 2);
+    }) << u"B-2"_s;
+    QTest::newRow("a company switch and back") << std::function([](RunningProgram &program) {
+        program.kasse().last();
+        program.data().FirmaTable.locate(u"Firma"_s, u"Zweite Firma"_s);
+        program.data().FirmaTable.locate(u"Firma"_s, u"Beispielfirma"_s);
+    }) << u"B-1"_s;
+}
+
+// A journal longer than the grid, so that dropping a row moves the rows in view.
+void TstMainWindow::gridAndPanelShowTheSameBooking()
+{
+    QFETCH(std::function<void(RunningProgram &)>, act);
+    QFETCH(QString, booking);
+    ProgramDirectory dir;
+    QStringList rows{u"INSERT INTO \"FIRMA\" (\"Firma\") VALUES ('Zweite Firma')"_s};
+    for (int nr = 1; nr <= 40; ++nr)
+        rows << u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"Kontoname\", "
+                "\"KontoID\", \"Minuskonto\") VALUES (1, '2007-03-%1', 'B-%2', 10, 'Erlöse 19 % USt', 2, 0)"_s
+                    .arg(nr / 2 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(nr);
+    rows << u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\") VALUES (2, '2007-03-01', 'Z-1', 5)"_s;
+    dir.execute(rows);
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    act(program);
+    QCOMPARE(shownBooking(program), u"frame %1, highlight %1, cursor %1, panel %1"_s.arg(booking));
+    QCOMPARE(program.kasse().state(), CursorState::Browse);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -123,11 +123,20 @@ void TstStartup::journalStandsOnTheFirstBooking()
     QCOMPARE(program.window().progressBar().value(), 0);
 }
 
+// The program cannot run without Data/: it says so in German, the engine's words in the details.
 void TstStartup::startWithoutTablesFails()
 {
     QTemporaryDir empty;
     ScriptedUiServices ui;
-    QVERIFY_THROWS_EXCEPTION(Error, Program(empty.path(), ui));
+    try {
+        Program program(empty.path(), ui);
+        QFAIL("started without Data/");
+    } catch (const Error &error) {
+        QCOMPARE(error.text(), u"Die Datenbank %1 kann nicht geöffnet werden: Die Datei fehlt. Ist das Verzeichnis Data "
+                               "vorhanden? Eine Datensicherung (daten.zlb) kann mit „kassenbuch-archive extract“ in das "
+                               "Verzeichnis Data zurückgeholt werden."_s.arg(empty.filePath(u"Data/kassenbuch.db"_s)));
+        QCOMPARE(error.details(), u"unable to open database file"_s);
+    }
 }
 
 void TstStartup::pendingBookingAtExit_data()

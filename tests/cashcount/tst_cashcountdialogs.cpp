@@ -209,7 +209,7 @@ void TstCashCountDialogs::countedDayWarnsAndTheUniqueIndexDecides_data()
     QTest::addColumn<int>("counts");
     QTest::newRow("another till of that day is stored") << u"Kasse 2"_s << QStringList() << 2;
     QTest::newRow("the same till of that day is refused") << u"Beispielfirma"_s
-                                                          << QStringList{u"UNIQUE constraint failed: BKASSE.Datum, BKASSE.KassenName."_s} << 1;
+                                                          << QStringList{u"Für diese Kasse gibt es am 01.03.2007 schon eine Auszählung."_s} << 1;
 }
 
 void TstCashCountDialogs::countedDayWarnsAndTheUniqueIndexDecides()
@@ -235,7 +235,13 @@ void TstCashCountDialogs::countedDayWarnsAndTheUniqueIndexDecides()
 
     const QList<ScriptedUiServices::Shown> warnings{{Kind::Warning, u"Warnung"_s, u"Eine Kassenauszählung vom 1.3.2007 liegt bereits vor."_s, u"&Ja"_s}};
     QCOMPARE(p.ui.shown.mid(2, 1), warnings);
-    QCOMPARE(shownErrors.size(), errors.size());
+    QCOMPARE(shownErrors, errors);
+    // The engine's own words stay at hand behind the German message.
+    for (const ScriptedUiServices::Shown &error : std::as_const(p.ui.shown)) {
+        if (error.kind == Kind::Error)
+            QVERIFY2(error.preset.startsWith(u"UNIQUE constraint failed: BKASSE.Datum, BKASSE.KassenName"_s),
+                     qPrintable(error.preset));
+    }
     QCOMPARE(openAfterRefusal, !errors.isEmpty());
     QCOMPARE(p.storedCounts().size(), counts);
     QCOMPARE(p.data().BKasseTable.state(), CursorState::Browse);

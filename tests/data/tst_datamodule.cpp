@@ -180,7 +180,7 @@ void TstDataModule::aFailingUpgradeRefusesStart()
         TDataForm data(m_fixture->path(), m_ui);
         QFAIL("started with a failed upgrade");
     } catch (const EngineError &e) {
-        QVERIFY2(e.text().contains(u"view"_s), qPrintable(e.text()));
+        QVERIFY2(e.details().contains(u"view"_s), qPrintable(e.details()));
     }
     QCOMPARE(m_ui.texts(), QStringList({UpgradeMessage}));
 }

@@ -2,10 +2,13 @@
 #include "Errors.h"
 #include "Statement.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kb;
+using namespace Qt::StringLiterals;
 
 class TstDatabase : public QObject
 {
@@ -18,6 +21,11 @@ private slots:
     void oneStatementPerText();
     void innerRollbackUndoesTheOuterTransaction();
     void destroyedTransactionRollsBack();
+    void failuresSpeakGerman_data();
+    void failuresSpeakGerman();
+    void lockedDatabaseSpeaksGerman();
+    void fileThatCannotBeOpenedSpeaksGerman_data();
+    void fileThatCannotBeOpenedSpeaksGerman();
 
 private:
     qint64 rows() const;
@@ -102,6 +110,117 @@ void TstDatabase::destroyedTransactionRollsBack()
     m_db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
     transaction.commit();
     QCOMPARE(rows(), 1);
+}
+
+void TstDatabase::failuresSpeakGerman_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("unique index of one column")
+        << QStringList{u"CREATE UNIQUE INDEX tv ON t (v)"_s, u"INSERT INTO t VALUES (1)"_s} << u"INSERT INTO t VALUES (1)"_s
+        << u"In der Tabelle t gibt es schon einen Datensatz mit denselben Werten in v."_s
+        << u"UNIQUE constraint failed: t.v"_s << true;
+    QTest::newRow("unique index of two columns")
+        << QStringList{u"CREATE TABLE u (a, b)"_s, u"CREATE UNIQUE INDEX uab ON u (a, b)"_s, u"INSERT INTO u VALUES (1, 2)"_s}
+        << u"INSERT INTO u VALUES (1, 2)"_s
+        << u"In der Tabelle u gibt es schon einen Datensatz mit denselben Werten in a und b."_s
+        << u"UNIQUE constraint failed: u.a, u.b"_s << true;
+    QTest::newRow("empty required field") << QStringList{u"CREATE TABLE n (v INTEGER NOT NULL)"_s}
+                                          << u"INSERT INTO n VALUES (NULL)"_s
+                                          << u"Das Feld v der Tabelle n darf nicht leer sein."_s
+                                          << u"NOT NULL constraint failed: n.v"_s << false;
+    QTest::newRow("full disk") << QStringList{u"PRAGMA max_page_count=2"_s} << u"INSERT INTO t VALUES (zeroblob(100000))"_s
+                               << u"Der Datenträger ist voll; die Änderung wurde nicht gespeichert. Bitte schaffen Sie "
+                                  "Platz und versuchen Sie es noch einmal."_s
+                               << u"database or disk is full"_s << false;
+    QTest::newRow("read-only database") << QStringList{u"PRAGMA query_only=1"_s} << u"INSERT INTO t VALUES (1)"_s
+                                        << u"Die Datenbank %1 ist schreibgeschützt; die Änderung wurde nicht gespeichert. "
+                                           "Bitte prüfen Sie, ob Sie die Datei und das Verzeichnis Data schreiben dürfen."_s
+                                        << u"attempt to write a readonly database"_s << false;
+    QTest::newRow("unknown table") << QStringList() << u"SELECT * FROM KASSE"_s
+                                   << u"Die Tabelle KASSE gibt es in der Datenbank nicht."_s << u"no such table: KASSE"_s
+                                   << false;
+    QTest::newRow("unknown column") << QStringList() << u"SELECT Betrag FROM t"_s << u"Das Feld Betrag gibt es nicht."_s
+                                    << u"no such column: Betrag"_s << false;
+    QTest::newRow("syntax error") << QStringList() << u"SELEKT 1"_s
+                                  << u"Die SQL-Anweisung ist fehlerhaft (bei „SELEKT“)."_s
+                                  << u"near \"SELEKT\": syntax error"_s << false;
+}
+
+// The German message for the user, the engine's own text and the statement behind it.
+void TstDatabase::failuresSpeakGerman()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, statement);
+    QFETCH(QString, text);
+    QFETCH(QString, original);
+    QFETCH(bool, duplicate);
+    for (const QString &step : setup)
+        m_db->execute(step);
+    try {
+        m_db->execute(statement);
+        QFAIL("the statement did not fail");
+    } catch (const EngineError &error) {
+        QCOMPARE(error.text(), QString(text).replace(u"%1"_s, m_db->path()));
+        QCOMPARE(error.details(), original + u"\n\n"_s + statement);
+        QCOMPARE(error.statement(), statement);
+        QCOMPARE(dynamic_cast<const DuplicateKeyError *>(&error) != nullptr, duplicate);
+    }
+}
+
+void TstDatabase::lockedDatabaseSpeaksGerman()
+{
+    Database other(m_db->path());
+    other.execute(u"BEGIN EXCLUSIVE"_s);
+    // Without waiting for the other connection.
+    m_db->execute(u"PRAGMA busy_timeout=0"_s);
+    try {
+        m_db->execute(u"SELECT v FROM t"_s);
+        QFAIL("read a locked database");
+    } catch (const EngineError &error) {
+        QCOMPARE(error.text(), u"Die Datenbank %1 ist gesperrt, weil ein anderes Programm sie gerade benutzt. Bitte "
+                               "schließen Sie es und versuchen Sie es noch einmal."_s.arg(m_db->path()));
+        QVERIFY2(error.details().startsWith(u"database is locked"_s), qPrintable(error.details()));
+    }
+}
+
+void TstDatabase::fileThatCannotBeOpenedSpeaksGerman_data()
+{
+    const QString restore = u"Eine Datensicherung (daten.zlb) kann mit „kassenbuch-archive extract“ in das Verzeichnis "
+                            "Data zurückgeholt werden."_s;
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("original");
+    QTest::newRow("missing Data directory")
+        << QByteArray() << u"Die Datenbank %1 kann nicht geöffnet werden: Die Datei fehlt. Ist das Verzeichnis Data vorhanden? "_s + restore
+        << u"unable to open database file"_s;
+    QTest::newRow("a file that is no database")
+        << QByteArray(4096, 'x') << u"Die Datei %1 ist keine Datenbank dieses Programms oder sie ist beschädigt. "_s + restore
+        << u"file is not a database"_s;
+}
+
+void TstDatabase::fileThatCannotBeOpenedSpeaksGerman()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(QString, original);
+    const QString path = m_dir->filePath(u"Data/kassenbuch.db"_s);
+    if (!content.isEmpty()) {
+        QVERIFY(QDir(m_dir->path()).mkpath(u"Data"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    try {
+        Database db(path);
+        QFAIL("opened what is no database");
+    } catch (const EngineError &error) {
+        QCOMPARE(error.text(), text.arg(path));
+        QVERIFY2(error.details().startsWith(original), qPrintable(error.details()));
+    }
 }
 
 QTEST_MAIN(TstDatabase)

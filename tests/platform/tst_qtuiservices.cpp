@@ -63,6 +63,7 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString details;
 };
 
 } // namespace
@@ -74,6 +75,7 @@ class TstQtUiServices : public QObject
 private slots:
     void messageBoxes_data();
     void messageBoxes();
+    void errorDisplayOffersTheDetails();
     void confirmGoesOnOnlyWithJa_data();
     void confirmGoesOnOnlyWithJa();
     void inputBox_data();
@@ -109,6 +111,21 @@ void TstQtUiServices::messageBoxes_data()
                                            << u"Vuno Kassenbuch"_s << u"Fehler."_s << QMessageBox::Critical << ok;
 }
 
+// A translated failure keeps the original text behind a details button.
+void TstQtUiServices::errorDisplayOffersTheDetails()
+{
+    SeenBox seen;
+    onNextModal<QMessageBox>([&seen](QMessageBox *box) {
+        seen = {box->windowTitle(), box->text(), box->icon(), buttonTexts(box), box->detailedText()};
+        click(box, u"OK"_s);
+    });
+    m_ui.showDetailedError(u"Der Datenträger ist voll"_s, u"database or disk is full"_s);
+    QCOMPARE(seen.text, u"Der Datenträger ist voll."_s);
+    QCOMPARE(seen.details, u"database or disk is full"_s);
+    QCOMPARE(seen.buttons.size(), 2);
+    QVERIFY(seen.buttons.contains(u"OK"_s));
+}
+
 void TstQtUiServices::messageBoxes()
 {
     QFETCH(std::function<void(QtUiServices &)>, show);
@@ -118,7 +135,7 @@ void TstQtUiServices::messageBoxes()
     QFETCH(QStringList, buttons);
     SeenBox seen;
     onNextModal<QMessageBox>([&seen](QMessageBox *box) {
-        seen = {box->windowTitle(), box->text(), box->icon(), buttonTexts(box)};
+        seen = {box->windowTitle(), box->text(), box->icon(), buttonTexts(box), box->detailedText()};
         box->buttons().constFirst()->click();
     });
     show(m_ui);
@@ -126,6 +143,7 @@ void TstQtUiServices::messageBoxes()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttons, buttons);
+    QCOMPARE(seen.details, QString());
 }
 
 void TstQtUiServices::confirmGoesOnOnlyWithJa_data()

@@ -118,6 +118,9 @@ void TstTextForms::parseMoney_data()
     QTest::newRow("fourteen whole digits") << u"12345678901234,5678"_s << qint64(123456789012345678);
     QTest::newRow("exponent form") << u"1,5E2"_s << qint64(1500000);
     QTest::newRow("leading comma") << u",5"_s << qint64(5000);
+    QTest::newRow("thousands points as the journal shows them") << u"1.234,56"_s << qint64(12345600);
+    QTest::newRow("two groups, negative") << u"-1.234.567,8"_s << qint64(-12345678000);
+    QTest::newRow("grouped whole amount") << u"1.000"_s << qint64(10000000);
 }
 
 void TstTextForms::parseMoney()
@@ -149,6 +152,10 @@ void TstTextForms::conversionErrors_data()
     QTest::newRow("blank amount") << amount << u" "_s << u"' ' ist kein gültiger Gleitkommawert"_s;
     QTest::newRow("amount with currency") << amount << u"12,50 €"_s
                                           << u"'12,50 €' ist kein gültiger Gleitkommawert"_s;
+    QTest::newRow("misplaced thousands point") << amount << u"1.2,3"_s << u"'1.2,3' ist kein gültiger Gleitkommawert"_s;
+    QTest::newRow("group of four digits") << amount << u"1.2345,6"_s
+                                          << u"'1.2345,6' ist kein gültiger Gleitkommawert"_s;
+    QTest::newRow("point as decimal separator") << amount << u"12.5"_s << u"'12.5' ist kein gültiger Gleitkommawert"_s;
     QTest::newRow("amount beyond the grid") << amount << u"1E20"_s
                                             << u"'1E20' ist kein gültiger Gleitkommawert"_s;
 }

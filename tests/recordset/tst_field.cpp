@@ -108,7 +108,7 @@ void TstField::refusesText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("integer") << FieldType::Integer << u"12a"_s << u"'12a' ist kein gültiger Integerwert"_s;
-    QTest::newRow("money") << FieldType::Money << u"1.234,5"_s << u"'1.234,5' ist kein gültiger Gleitkommawert"_s;
+    QTest::newRow("money with a misplaced point") << FieldType::Money << u"1.2,3"_s << u"'1.2,3' ist kein gültiger Gleitkommawert"_s;
     QTest::newRow("double") << FieldType::Double << u"x"_s << u"'x' ist kein gültiger Gleitkommawert"_s;
     QTest::newRow("date") << FieldType::Date << u"31.02.2007"_s << u"'31.02.2007' ist kein gültiges Datum"_s;
 }

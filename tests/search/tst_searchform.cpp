@@ -66,7 +66,7 @@ private slots:
     void statement();
     void search_data();
     void search();
-    void unreadableDateShowsTheEngineMessage();
+    void unreadableDateIsRefused();
     void startFollowsTheFields();
     void clearDisablesBothButtons();
     void takingOverMovesTheJournal_data();
@@ -108,17 +108,20 @@ void TstSearchForm::statement_data()
            " and TEXT like '%Marke%'"_s;
     QTest::newRow("blanks are a criterion, pattern characters keep their meaning")
         << SearchCriteria{{}, u" "_s, {}, u"5_%"_s} << u"Firma_ID=7 and Kontoname like '% %' and TEXT like '%5_%%'"_s;
-    QTest::newRow("apostrophes doubled in every criterion")
-        << SearchCriteria{u"a'b"_s, u"'"_s, u"x'"_s, u"O'Brien"_s}
-        << u"Firma_ID=7 and BelegNr like '%a''b%' and Kontoname like '%''%' and DATUM='x'''"
-           " and TEXT like '%O''Brien%'"_s;
+    QTest::newRow("apostrophes doubled in every text criterion")
+        << SearchCriteria{u"a'b"_s, u"'"_s, {}, u"O'Brien"_s}
+        << u"Firma_ID=7 and BelegNr like '%a''b%' and Kontoname like '%''%' and TEXT like '%O''Brien%'"_s;
+    QTest::newRow("short date with a two-digit year, as the entry panel reads it")
+        << SearchCriteria{{}, {}, u"5.4.07"_s, {}} << u"Firma_ID=7 and DATUM='05.04.2007'"_s;
+    QTest::newRow("two-digit year of the last century")
+        << SearchCriteria{{}, {}, u"31.12.99"_s, {}} << u"Firma_ID=7 and DATUM='31.12.1999'"_s;
 }
 
 void TstSearchForm::statement()
 {
     QFETCH(SearchCriteria, criteria);
     QFETCH(QString, condition);
-    QCOMPARE(SearchStatement::lines(7, criteria),
+    QCOMPARE(SearchStatement::lines(7, criteria, QDate(2025, 6, 30)),
              QStringList({u"SELECT Nr, BelegNr, Datum, Buchungsbetrag, Text, Kontoname FROM \"Kasse.adt\""_s,
                           u"WHERE"_s, condition, u"ORDER By Nr"_s}));
 }
@@ -135,6 +138,7 @@ void TstSearchForm::search_data()
     QTest::newRow("account name in capitals with an umlaut") << u"EditKontoname"_s << u"BÜRO"_s
                                                              << QStringList{u"*112, 01.03.2007 | 2"_s};
     QTest::newRow("date") << u"EditDatum"_s << u"10.3.2007"_s << QStringList{u"*A12B, 10.03.2007 | 3"_s};
+    QTest::newRow("short date") << u"EditDatum"_s << u"1.3.07"_s << QStringList{u"*112, 01.03.2007 | 2"_s};
     QTest::newRow("text with an apostrophe") << u"EditText"_s << u"o'brien"_s << QStringList{u"*7, 20.03.2007 | 4"_s};
     QTest::newRow("a crafted text lists nothing of another company")
         << u"EditBeleg"_s << u"x' or Firma_ID<>0 or '"_s << QStringList{};
@@ -154,7 +158,7 @@ void TstSearchForm::search()
     QCOMPARE(m_ui->shown, QList<ScriptedUiServices::Shown>());
 }
 
-void TstSearchForm::unreadableDateShowsTheEngineMessage()
+void TstSearchForm::unreadableDateIsRefused()
 {
     TSearchForm form(*m_data, *m_ui);
     QTest::keyClicks(edit(form, u"EditBeleg"_s), u"12"_s);
@@ -163,9 +167,7 @@ void TstSearchForm::unreadableDateShowsTheEngineMessage()
 
     QTest::keyClicks(edit(form, u"EditDatum"_s), u"31.02.2007"_s);
     QTest::mouseClick(button(form, u"BtnStart"_s), Qt::LeftButton);
-    const QStringList errors = m_ui->takeErrors();
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].startsWith(u"'31.02.2007' ist kein gültiges Datum"_s), qPrintable(errors[0]));
+    QCOMPARE(m_ui->takeErrors(), QStringList{u"'31.02.2007' ist kein gültiges Datum."_s});
     QCOMPARE(::hits(form), QStringList());
     QVERIFY(!button(form, u"BtnOk"_s)->isEnabled());
 }

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -38,6 +39,8 @@ private:
     // Types into the current cell as a user does: the first key opens the editor.
     QLineEdit *typeIntoCell(const QString &text) const;
     QString belegNr() const { return m_ledger->field(u"BelegNr"_s).asString(); }
+    // Whether the cell's text, painted now, is wider than the room its column gives it.
+    bool isCutShort(const QModelIndex &cell) const;
 
     std::unique_ptr<LedgerFixture> m_ledger;
     FormatSettings m_formats;
@@ -66,6 +69,14 @@ void TstDbGrid::cleanup()
 {
     m_ledger.reset();
     kb::test::verifyNoUiProblems();
+}
+
+bool TstDbGrid::isCutShort(const QModelIndex &cell) const
+{
+    m_grid->viewport()->repaint();
+    const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+    const int room = m_grid->visualRect(cell).width() - 2 * margin;
+    return m_grid->fontMetrics().horizontalAdvance(cell.data().toString()) > room;
 }
 
 QLineEdit *TstDbGrid::openEditor(int row, int column) const
@@ -124,14 +135,21 @@ void TstDbGrid::columnsHaveTitlesWidthsAndReadOnlyBackground()
     }
     const int standard = m_grid->horizontalHeader()->defaultSectionSize();
     QCOMPARE(titles, QStringList({u"Datum"_s, u"BelegNr"_s, u"Betrag"_s, u"USt €"_s, u"Netto"_s, u"Minus"_s}));
-    QCOMPARE(widths, QList<int>({70, 70, 70, 70, 70, standard}));
+    // "1.234,56 CHF" does not fit 70 pixels: the amount column is as wide as it needs.
+    const int betrag = widths[Betrag];
+    QVERIFY(betrag > 70);
+    QCOMPARE(widths, QList<int>({70, 70, betrag, 70, 70, standard}));
+    QVERIFY(!isCutShort(cell(1, Betrag)));
 
-    // A store reads the rows again; the widths must survive it.
+    // A store reads the rows again; the widths survive it, and a wider amount widens its column.
     m_ledger->kasse().refresh();
     m_ledger->kasse().append();
     m_ledger->field(u"Datum"_s).setAsString(u"04.03.2007"_s);
+    m_ledger->field(u"Buchungsbetrag"_s).setAsString(u"9.876.543,21"_s);
     m_ledger->kasse().post();
-    QCOMPARE(m_grid->columnWidth(Betrag), 70);
+    QCOMPARE(m_grid->columnWidth(Datum), 70);
+    QVERIFY(!isCutShort(cell(3, Betrag)));
+    QVERIFY(m_grid->columnWidth(Betrag) > betrag);
 
     QVERIFY(!(cell(0, Netto).flags() & Qt::ItemIsEditable));
     QVERIFY(cell(0, Betrag).flags() & Qt::ItemIsEditable);
