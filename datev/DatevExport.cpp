@@ -106,13 +106,17 @@ public:
     const QStringList &problems() const { return m_problems; }
     int problemCount() const { return m_problemCount; }
     bool accountRefused() const { return !m_refusedAccounts.isEmpty(); }
+    bool bookingRefused() const { return m_bookingRefused; }
 
 private:
     bool accountIsUsable()
     {
         if (m_kontoNr.isNull()) {
-            problem(QStringLiteral("Die Buchung %1 hat kein Konto (das Konto mit dem Schlüssel %2 gibt es nicht)")
-                        .arg(bookingName(), m_kontoId.asString()));
+            m_bookingRefused = true;
+            problem(m_kontoId.isNull() ? QStringLiteral("Die Buchung %1 hat kein Konto").arg(bookingName())
+                                       : QStringLiteral("Die Buchung %1 hat kein Konto: Das Konto mit dem Schlüssel %2 "
+                                                        "gibt es nicht mehr")
+                                             .arg(bookingName(), m_kontoId.asString()));
             return false;
         }
         const QString number = m_konto.asString();
@@ -136,7 +140,9 @@ private:
 
     QString bookingName() const
     {
-        return QStringLiteral("%1 vom %2").arg(germanQuoted(m_belegNr.asString()), m_datum.asString());
+        const QString belegNr = m_belegNr.asString();
+        return QStringLiteral("%1 vom %2")
+            .arg(belegNr.isEmpty() ? QStringLiteral("ohne Belegnummer") : germanQuoted(belegNr), m_datum.asString());
     }
 
     void problem(const QString &text)
@@ -159,6 +165,7 @@ private:
     const Field &m_konto;
     const Field &m_kontoname;
     QSet<qint64> m_refusedAccounts;
+    bool m_bookingRefused = false;
     QStringList m_problems;
     int m_problemCount = 0;
 };
@@ -251,6 +258,8 @@ QList<DatevBooking> DatevExport::readBookings(TDataForm &data)
         if (reader.accountRefused())
             text << QStringLiteral("Die Kontonummern stehen unter Stammdaten → Konten, die Sachkontenlänge in den "
                                    "DATEV-Einstellungen der Firma.");
+        if (reader.bookingRefused())
+            text << QStringLiteral("Das Konto einer Buchung tragen Sie im Journal ein.");
         throw Error(text.join(QLatin1Char('\n')));
     }
     if (bookings.isEmpty()) {

@@ -213,8 +213,13 @@ void TstDatevExport::refusals_data()
         << QStringList{u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"KontoID\") "
                        "VALUES (1, '2007-03-11', 'B-0099', 9, 99)"_s}
         << exampleSettings() << march2007
-        << u"Der DATEV-Export ist nicht möglich:\n- Die Buchung „B-0099“ vom 11.03.2007 hat kein Konto (das Konto mit "
-           "dem Schlüssel 99 gibt es nicht)."_s;
+        << u"Der DATEV-Export ist nicht möglich:\n- Die Buchung „B-0099“ vom 11.03.2007 hat kein Konto: Das Konto mit "
+           "dem Schlüssel 99 gibt es nicht mehr.\nDas Konto einer Buchung tragen Sie im Journal ein."_s;
+    QTest::newRow("booking without account or receipt number")
+        << QStringList{u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"Buchungsbetrag\") VALUES (1, '2007-03-12', 9)"_s}
+        << exampleSettings() << march2007
+        << u"Der DATEV-Export ist nicht möglich:\n- Die Buchung ohne Belegnummer vom 12.03.2007 hat kein Konto.\n"
+           "Das Konto einer Buchung tragen Sie im Journal ein."_s;
     QTest::newRow("period spanning two financial years")
         << QStringList{} << exampleSettings() << Period{QDate(2006, 12, 1), QDate(2007, 3, 31)}
         << u"Der Zeitraum vom 01.12.2006 bis 31.03.2007 umfasst zwei Wirtschaftsjahre (das Wirtschaftsjahr beginnt am "
