@@ -9,16 +9,6 @@ namespace kb {
 
 namespace {
 
-FieldDef text(const char *name, int width)
-{
-    return {QString::fromLatin1(name), FieldType::Text, width};
-}
-
-FieldDef typed(const char *name, FieldType type)
-{
-    return {QString::fromLatin1(name), type, 0};
-}
-
 const QString &taxKeyField()
 {
     static const QString name = QStringLiteral("BUSchluessel");
@@ -44,11 +34,16 @@ const TableDef &DatevTables::companyTable()
 {
     using T = FieldType;
     static const TableDef table{QStringLiteral("DATEVFIRMA"),
-                                {typed("Firma_ID", T::Integer), typed("Beraternummer", T::Integer),
-                                 typed("Mandantennummer", T::Integer), typed("WJTag", T::ShortInteger),
-                                 typed("WJMonat", T::ShortInteger), typed("Sachkontenlaenge", T::ShortInteger),
-                                 text("Kontenrahmen", 6), text("Kassenkonto", 8), text("Diktatkuerzel", 2),
-                                 text("Bezeichnung", 30)},
+                                {{QStringLiteral("Firma_ID"), T::Integer},
+                                 {QStringLiteral("Beraternummer"), T::Integer},
+                                 {QStringLiteral("Mandantennummer"), T::Integer},
+                                 {QStringLiteral("WJTag"), T::ShortInteger},
+                                 {QStringLiteral("WJMonat"), T::ShortInteger},
+                                 {QStringLiteral("Sachkontenlaenge"), T::ShortInteger},
+                                 {QStringLiteral("Kontenrahmen"), T::Text, 6},
+                                 {QStringLiteral("Kassenkonto"), T::Text, 8},
+                                 {QStringLiteral("Diktatkuerzel"), T::Text, 2},
+                                 {QStringLiteral("Bezeichnung"), T::Text, 30}},
                                 {{QStringLiteral("FIRMA_ID"), {QStringLiteral("Firma_ID")}, true}}};
     return table;
 }
@@ -56,8 +51,8 @@ const TableDef &DatevTables::companyTable()
 const TableDef &DatevTables::accountTable()
 {
     static const TableDef table{QStringLiteral("DATEVKONTEN"),
-                                {typed("KontoID", FieldType::Integer), text("BUSchluessel", 4)},
-                                {{QStringLiteral("KONTOID"), {QStringLiteral("KontoID")}, true}}};
+                                {{accountField(), FieldType::Integer}, {taxKeyField(), FieldType::Text, 4}},
+                                {{QStringLiteral("KONTOID"), {accountField()}, true}}};
     return table;
 }
 

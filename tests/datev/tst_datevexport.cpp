@@ -1,16 +1,13 @@
-#include "CodePage1252.h"
-#include "DataDirectorySetup.h"
-#include "Database.h"
 #include "DatevBatch.h"
 #include "DatevExport.h"
 #include "DatevFields.h"
 #include "DatevFixture.h"
 #include "ErrorOf.h"
-#include "ScriptedUiServices.h"
+#include "LedgerFixture.h"
 #include "TestFiles.h"
 #include "UiCheck.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -55,35 +52,23 @@ private:
     // across income, expense and both VAT rates, with a negative amount, an amount of 0,00, one
     // with parts of a cent, receipt numbers the format cannot hold and a text too long for it.
     void addBookings() const;
-    void execute(const QStringList &statements) const;
     TDataForm &open();
     DatevExport exportOf(const Period &period, const DatevSettings &settings = exampleSettings());
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUiServices> m_ui;
+    std::unique_ptr<LedgerFixture> m_fixture;
     std::unique_ptr<TDataForm> m_data;
 };
 
 void TstDatevExport::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    DataDirectorySetup::create(m_dir->path());
-    m_ui = std::make_unique<ScriptedUiServices>();
+    m_fixture = std::make_unique<LedgerFixture>();
 }
 
 void TstDatevExport::cleanup()
 {
     m_data.reset();
-    m_ui.reset();
-    m_dir.reset();
+    m_fixture.reset();
     verifyNoUiProblems();
-}
-
-void TstDatevExport::execute(const QStringList &statements) const
-{
-    Database db(DataDirectorySetup::databasePath(m_dir->path()));
-    for (const QString &statement : statements)
-        db.execute(statement);
 }
 
 void TstDatevExport::addBookings() const
@@ -105,12 +90,12 @@ void TstDatevExport::addBookings() const
         statements << u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"KontoID\", "
                    "\"Text\", \"UMSTinProzent\", \"Minuskonto\") SELECT %1, \"KontoProzentSatz\", \"Minuskonto\" "
                    "FROM \"KONTEN\" WHERE \"KontoNr\" = %2"_s.arg(row, row.section(QLatin1Char(','), 4, 4).trimmed());
-    execute(statements);
+    m_fixture->execute(statements);
 }
 
 TDataForm &TstDatevExport::open()
 {
-    m_data = std::make_unique<TDataForm>(m_dir->path(), *m_ui);
+    m_data = std::make_unique<TDataForm>(m_fixture->path(), m_fixture->ui);
     setTaxKey(*m_data, 4, u"9"_s);
     return *m_data;
 }
@@ -124,7 +109,7 @@ void TstDatevExport::theFileMatchesItsGoldenFile()
 {
     addBookings();
     open();
-    const QString path = m_dir->filePath(u"batch.csv"_s);
+    const QString path = QDir(m_fixture->path()).filePath(u"batch.csv"_s);
     exportOf(march2007).write(path);
     const QByteArray actual = testfiles::readBytes(path);
     if (qEnvironmentVariableIsSet("KB_UPDATE_GOLDEN"))
@@ -253,7 +238,7 @@ void TstDatevExport::refusals()
     QFETCH(Period, period);
     QFETCH(QString, refusal);
     addBookings();
-    execute(statements);
+    m_fixture->execute(statements);
     open();
     QCOMPARE(errorOf([&] { exportOf(period, settings); }), refusal);
 }

@@ -1,17 +1,15 @@
-#include "DataDirectorySetup.h"
 #include "Database.h"
 #include "DatevFixture.h"
 #include "DbComboBox.h"
 #include "DbEdit.h"
 #include "HelpViewer.h"
+#include "LedgerFixture.h"
 #include "MasterDialogFrame.h"
-#include "ScriptedUiServices.h"
 #include "Statement.h"
 #include "TDatevSettingsForm.h"
 #include "UiCheck.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -47,8 +45,7 @@ private:
     bool save();
     int storedRows() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedUiServices> m_ui;
+    std::unique_ptr<LedgerFixture> m_fixture;
     std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<TDataForm> m_data;
     std::unique_ptr<DatevTables> m_tables;
@@ -57,11 +54,9 @@ private:
 
 void TstDatevSettings::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    DataDirectorySetup::create(m_dir->path());
-    m_ui = std::make_unique<ScriptedUiServices>();
+    m_fixture = std::make_unique<LedgerFixture>();
     m_help = std::make_unique<HelpViewer>(u"/nonexistent/kasse.hlp"_s);
-    m_data = std::make_unique<TDataForm>(m_dir->path(), *m_ui);
+    m_data = std::make_unique<TDataForm>(m_fixture->path(), m_fixture->ui);
 }
 
 void TstDatevSettings::cleanup()
@@ -70,8 +65,7 @@ void TstDatevSettings::cleanup()
     m_tables.reset();
     m_data.reset();
     m_help.reset();
-    m_ui.reset();
-    m_dir.reset();
+    m_fixture.reset();
     verifyNoUiProblems();
 }
 
@@ -79,7 +73,7 @@ TDatevSettingsForm &TstDatevSettings::openDialog()
 {
     m_tables = std::make_unique<DatevTables>(*m_data);
     m_tables->openSettings();
-    m_dialog = std::make_unique<TDatevSettingsForm>(MasterDialogServices{*m_ui, *m_help}, *m_tables,
+    m_dialog = std::make_unique<TDatevSettingsForm>(MasterDialogServices{m_fixture->ui, *m_help}, *m_tables,
                                                     u"Beispielfirma"_s, nullptr);
     m_dialog->show();
     if (!QTest::qWaitForWindowActive(m_dialog.get()))
@@ -190,7 +184,7 @@ void TstDatevSettings::valuesOutOfRangeAreRefused()
     for (qsizetype i = 0; i < typed.size(); i += 2)
         retype(*m_dialog->findChild<QWidget *>(typed.at(i)), typed.at(i + 1));
     QVERIFY(!save());
-    QVERIFY(m_ui->takeErrors().contains(refusal));
+    QVERIFY(m_fixture->ui.takeErrors().contains(refusal));
     QVERIFY(m_dialog->isVisible());
     m_dialog->findChild<QPushButton *>(u"Button1"_s)->click();
     QCOMPARE(m_tables->settingsOf(1)->beraternummer, exampleSettings().beraternummer);
