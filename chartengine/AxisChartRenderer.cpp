@@ -23,6 +23,11 @@ QPointF AxisChartRenderer::Frame::map(double category, double value) const
     return {x, y};
 }
 
+double AxisChartRenderer::Frame::tickValue(int tick) const
+{
+    return values.minimum + values.span() * tick / valueTicks;
+}
+
 AxisChartRenderer::Frame AxisChartRenderer::frame(QPainter &painter, const QRectF &area) const
 {
     Frame frame;
@@ -36,8 +41,9 @@ AxisChartRenderer::Frame AxisChartRenderer::frame(QPainter &painter, const QRect
     if (m_chart.axesVisible) {
         painter.setFont(ChartFonts::legend(painter));
         const QFontMetricsF metrics(painter.font());
-        const double widest = std::max(metrics.horizontalAdvance(TextForms::plainNumber(frame.values.maximum)),
-                                       metrics.horizontalAdvance(TextForms::plainNumber(frame.values.minimum)));
+        double widest = 0;
+        for (int tick = 0; tick <= valueTicks; ++tick)
+            widest = std::max(widest, metrics.horizontalAdvance(TextForms::plainNumber(frame.tickValue(tick))));
         plot.adjust(widest + metrics.height() * 2, metrics.height() / 2, 0, -metrics.height() * 2.5);
     }
     const double depth = m_chart.view3D.enabled ? std::min(plot.width(), plot.height()) * m_chart.view3D.depthPercent / 400.0 : 0;
@@ -77,12 +83,12 @@ void AxisChartRenderer::drawAxes(QPainter &painter, const Frame &frame, const QR
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     for (int tick = 0; tick <= valueTicks; ++tick) {
-        const double value = frame.values.minimum + frame.values.span() * tick / valueTicks;
+        const double value = frame.tickValue(tick);
         const QPointF at = frame.map(frame.categories.minimum, value);
         painter.drawLine(at, at - QPointF(metrics.height() / 3, 0));
         const QRectF label(area.left(), at.y() - metrics.height() / 2, at.x() - area.left() - metrics.height() / 2,
                            metrics.height());
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, TextForms::plainNumber(value));
+        ChartFonts::drawLine(painter, label, Qt::AlignRight | Qt::AlignVCenter, TextForms::plainNumber(value));
     }
     for (int i = 0; i < m_series.count(); ++i) {
         const QPointF at = frame.map(i, frame.values.minimum);
@@ -90,16 +96,15 @@ void AxisChartRenderer::drawAxes(QPainter &painter, const Frame &frame, const QR
             continue;
         const double width = frame.map(i + 1, 0).x() - at.x();
         const QRectF label(at.x() - width / 2, at.y() + 2, width, metrics.height());
-        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                         metrics.elidedText(m_series.points()[i].label, Qt::ElideRight, width));
+        ChartFonts::drawLine(painter, label, Qt::AlignHCenter | Qt::AlignTop, m_series.points()[i].label);
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height() * 1.2, plot.width(), metrics.height()),
-                     Qt::AlignCenter, m_chart.bottomAxisTitle);
+    ChartFonts::drawLine(painter, QRectF(plot.left(), plot.bottom() + metrics.height() * 1.2, plot.width(), metrics.height()),
+                         Qt::AlignCenter, m_chart.bottomAxisTitle);
     painter.save();
     painter.translate(area.left() + metrics.height() / 2, plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -metrics.height() / 2, plot.height(), metrics.height()), Qt::AlignCenter,
-                     m_chart.leftAxisTitle);
+    ChartFonts::drawLine(painter, QRectF(-plot.height() / 2, -metrics.height() / 2, plot.height(), metrics.height()),
+                         Qt::AlignCenter, m_chart.leftAxisTitle);
     painter.restore();
 }
 
@@ -174,7 +179,7 @@ void AxisChartRenderer::drawMark(QPainter &painter, const QPointF &at, const Cha
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(QColor(255, 255, 225));
     painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, text);
+    ChartFonts::drawLine(painter, box, Qt::AlignCenter, text);
     painter.restore();
 }
 

@@ -26,6 +26,8 @@ private:
         AxisRange categories;
         AxisRange values;
         QPointF map(double category, double value) const;
+        // The value of a labelled tick of the value axis, 0 at the minimum.
+        double tickValue(int tick) const;
     };
 
     Frame frame(QPainter &painter, const QRectF &area) const;

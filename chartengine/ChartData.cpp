@@ -1,19 +1,11 @@
 #include "ChartData.h"
 
 #include "Chart.h"
+#include "ChartPalette.h"
 
 #include <QPainter>
 
 namespace kb {
-
-namespace {
-
-// Distinct colours on white paper: no white, so every slice shows.
-const QList<QColor> palette{QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
-                            QColor(255, 128, 0), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
-                            QColor(128, 0, 0),   QColor(0, 255, 0),   QColor(128, 0, 128), QColor(0, 255, 255)};
-
-} // namespace
 
 void ChartData::draw(QPainter &painter, const QRectF &rect) const
 {
@@ -24,9 +16,9 @@ void ChartData::draw(QPainter &painter, const QRectF &rect) const
     chart.frameVisible = false;
     chart.legend.visible = legend;
     chart.view3D.enabled = threeD;
-    Series &series = chart.addSeries(kind, palette.first());
+    Series &series = chart.addSeries(kind, ChartPalette::color(0));
     for (qsizetype i = 0; i < values.size(); ++i)
-        series.append(values[i], labels.value(i), colors.value(i, palette[i % palette.size()]));
+        series.append(values[i], labels.value(i), colors.value(i, ChartPalette::color(i)));
     chart.draw(painter, rect);
 }
 

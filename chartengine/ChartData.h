@@ -19,7 +19,7 @@ struct ChartData
     QString title;
     QStringList labels;
     QList<double> values;
-    QList<QColor> colors;  // missing colours come from a fixed palette
+    QList<QColor> colors;  // missing colours come from ChartPalette
     bool threeD = true;
     bool legend = true;
 

@@ -1,5 +1,6 @@
 #include "ChartFonts.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -37,6 +38,12 @@ QFont ChartFonts::marks(const QPainter &painter)
 double ChartFonts::spacing(const QPainter &painter)
 {
     return painter.device() ? painter.device()->logicalDpiX() / 24.0 : 4.0;
+}
+
+void ChartFonts::drawLine(QPainter &painter, const QRectF &box, int alignment, const QString &text)
+{
+    const QString fitted = QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, alignment | Qt::TextSingleLine | Qt::TextDontClip, fitted);
 }
 
 } // namespace kb

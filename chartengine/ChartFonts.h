@@ -3,6 +3,8 @@
 #include <QFont>
 
 class QPainter;
+class QRectF;
+class QString;
 
 namespace kb {
 
@@ -16,6 +18,10 @@ public:
     static QFont marks(const QPainter &painter);
     // A small gap between chart parts, in device units.
     static double spacing(const QPainter &painter);
+    // One line of text in the painter's font, elided to the box's width and never clipped: the
+    // box is measured with the font the system really resolved, so the text stays where the
+    // layout put it whatever family stands in for the one asked for.
+    static void drawLine(QPainter &painter, const QRectF &box, int alignment, const QString &text);
 };
 
 } // namespace kb

@@ -6,9 +6,32 @@
 #include "LegendRenderer.h"
 #include "PieRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace kb {
+
+namespace {
+
+// The text in lines of at most the width, broken at blanks; a word wider than a line stays whole
+// on a line of its own.
+QStringList wrappedLines(const QFontMetricsF &metrics, const QString &text, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines << line;
+}
+
+} // namespace
 
 void ChartRenderer::draw(QPainter &painter, const QRectF &rect) const
 {
@@ -37,11 +60,15 @@ QRectF ChartRenderer::drawTitle(QPainter &painter, const QRectF &rect) const
         return rect;
     painter.setFont(ChartFonts::title(painter));
     painter.setPen(Qt::black);
-    const double lineHeight = painter.fontMetrics().height();
+    // A title line wider than the chart wraps at its blanks rather than losing its end.
+    const QFontMetricsF metrics(painter.font());
+    const double lineHeight = metrics.height();
     QRectF line(rect.left(), rect.top(), rect.width(), lineHeight);
     for (const QString &text : m_chart.title) {
-        painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width())));
-        line.translate(0, lineHeight);
+        for (const QString &part : wrappedLines(metrics, text, rect.width())) {
+            ChartFonts::drawLine(painter, line, Qt::AlignCenter, part);
+            line.translate(0, lineHeight);
+        }
     }
     return rect.adjusted(0, line.top() - rect.top() + ChartFonts::spacing(painter), 0, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "ChartFonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,7 +13,13 @@ namespace {
 
 double lineHeight(const QPainter &painter)
 {
-    return painter.fontMetrics().height();
+    return QFontMetricsF(painter.font()).height();
+}
+
+// Where an item's text begins: after its colour box and a small gap.
+double textIndent(double box)
+{
+    return box * 1.2;
 }
 
 } // namespace
@@ -41,7 +48,7 @@ QList<LegendRenderer::Item> LegendRenderer::items(QPainter &painter, double maxT
             break;
         const QString text = metrics.elidedText(point.label, Qt::ElideRight, std::max(maxTextWidth, box));
         const QColor color = m_series.kind() == Series::Kind::Line ? m_series.color() : point.color;
-        result.append(Item{text, color, box * 1.5 + metrics.horizontalAdvance(text)});
+        result.append(Item{text, color, textIndent(box) + metrics.horizontalAdvance(text)});
     }
     return result;
 }
@@ -52,8 +59,9 @@ void LegendRenderer::drawItem(QPainter &painter, const QPointF &topLeft, const I
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(item.color);
     painter.drawRect(QRectF(topLeft.x(), topLeft.y() + box * 0.2, box * 0.9, box * 0.6));
-    painter.drawText(QRectF(topLeft.x() + box * 1.2, topLeft.y(), item.width, box), Qt::AlignLeft | Qt::AlignVCenter,
-                     item.text);
+    const double indent = textIndent(box);
+    ChartFonts::drawLine(painter, QRectF(topLeft.x() + indent, topLeft.y(), item.width - indent, box),
+                         Qt::AlignLeft | Qt::AlignVCenter, item.text);
 }
 
 QRectF LegendRenderer::drawRows(QPainter &painter, const QRectF &area, const QList<Item> &items) const

@@ -257,7 +257,7 @@ void PieRenderer::drawLabels(QPainter &painter, const Geometry &geometry) const
         painter.drawLine(anchor, QPointF(right ? box.left() : box.right(), box.center().y()));
         painter.setBrush(markColor);
         painter.drawRect(box);
-        painter.drawText(box, Qt::AlignCenter, geometry.labelTexts[i]);
+        ChartFonts::drawLine(painter, box, Qt::AlignCenter, geometry.labelTexts[i]);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "TDiagrammForm.h"
 
+#include "ChartPalette.h"
 #include "ChartView.h"
 #include "CommandGuard.h"
+#include "PrinterTarget.h"
 #include "TextForms.h"
 #include "UiServices.h"
 
@@ -61,7 +63,11 @@ bool becomesZero(QChar character)
 class TDiagrammForm::CellDelegate : public QStyledItemDelegate
 {
 public:
-    explicit CellDelegate(TDiagrammForm &form) : QStyledItemDelegate(&form), m_form(form) {}
+    explicit CellDelegate(TDiagrammForm &form) : QStyledItemDelegate(&form), m_form(form)
+    {
+        connect(this, &QAbstractItemDelegate::closeEditor, &form,
+                [this](QWidget *, EndEditHint hint) { m_form.cellLeft(hint != RevertModelCache); });
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -99,6 +105,7 @@ private:
 TDiagrammForm::TDiagrammForm(UiServices &ui, QPrinter &printer, QWidget *parent)
     : QDialog(parent),
       beep(&QApplication::beep),
+      printerAvailable(&PrinterTarget::systemHasPrinter),
       m_ui(ui),
       m_printer(printer),
       m_line(m_chart.addSeries(Series::Kind::Line, Qt::red)),
@@ -108,6 +115,9 @@ TDiagrammForm::TDiagrammForm(UiServices &ui, QPrinter &printer, QWidget *parent)
 {
     setObjectName(QStringLiteral("DiagrammForm"));
     setWindowTitle(QStringLiteral("Vuno Diagramm"));
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    connect(m_typingPause, &QTimer::timeout, this, [this] { reportPendingCellError(); });
     resize(600, 480);
 
     m_line.setMarksVisible(false);
@@ -414,10 +424,11 @@ void TDiagrammForm::SpinEdit1Change()
     SGrid->setRowCount(count);
     std::uniform_int_distribution<int> letter(0, 23);
     std::uniform_int_distribution<int> value(0, 99);
-    std::uniform_int_distribution<int> color(0, 9999999);
+    // A random start in the palette keeps the colours a surprise while no two rows share one.
+    const qsizetype firstColor = std::uniform_int_distribution<qsizetype>(0, ChartPalette::count() - 1)(m_random);
     for (int row = 0; row < count; ++row) {
         const QString placeholders[] = {QString(QChar(u'a' + letter(m_random))), QString::number(value(m_random)),
-                                        QString::number(color(m_random))};
+                                        QString::number(numberFromColor(ChartPalette::color(firstColor + row)))};
         for (int column = 0; column < 3; ++column) {
             QTableWidgetItem *item = SGrid->item(row, column);
             if (!item)
@@ -457,25 +468,36 @@ void TDiagrammForm::SGridSetEditText(int column, int row, const QString &text)
 
 void TDiagrammForm::cellEdited(int column, int row, const QString &text)
 {
-    m_lastEdit = PendingEdit{column, row, text};
     try {
         SGridSetEditText(column, row, text);
+        m_pendingError.reset();
+        m_typingPause->stop();
     } catch (const std::exception &) {
-        // Shown after the keystrokes already typed are handled: a box raised now would take the
-        // keystroke that makes the text a number, and a fast typist would see one box per key.
-        if (!m_errorCheckQueued) {
-            m_errorCheckQueued = true;
-            QTimer::singleShot(0, this, [this] { reportPendingCellError(); });
-        }
+        // Told once the typing pauses or the cell is left: a box raised at once would take the
+        // keystrokes that make the text a number ("-" on the way to "-5").
+        m_pendingError = PendingEdit{column, row, text};
+        m_typingPause->start(typingPauseMs);
     }
+}
+
+// Reported right after the editor has closed, not from inside its closing.
+void TDiagrammForm::cellLeft(bool keepsText)
+{
+    if (keepsText && m_pendingError) {
+        m_typingPause->start(0);
+        return;
+    }
+    m_pendingError.reset();
+    m_typingPause->stop();
 }
 
 void TDiagrammForm::reportPendingCellError()
 {
-    m_errorCheckQueued = false;
-    if (!m_lastEdit)
+    m_typingPause->stop();
+    if (!m_pendingError)
         return;
-    const PendingEdit edit = *m_lastEdit;
+    const PendingEdit edit = *m_pendingError;
+    m_pendingError.reset();
     CommandGuard::guard(m_ui, [&] { SGridSetEditText(edit.column, edit.row, edit.text); });
 }
 
@@ -614,9 +636,16 @@ void TDiagrammForm::ToolButton12Click()
     ChartPicture::save(m_chart, m_view->size(), pictureTypes()[typeIndex].format, path);
 }
 
+// Without a printer in the system, and no PDF file chosen as the printer, the chart goes to a
+// PDF file the user names.
 void TDiagrammForm::ToolButton13Click()
 {
-    ChartPicture::print(m_chart, m_printer);
+    const auto print = [this] { ChartPicture::print(m_chart, m_printer); };
+    if (PrinterTarget::needsFile(m_printer, printerAvailable()))
+        PrinterTarget::printToChosenFile(m_printer, m_ui, QStringLiteral("In PDF-Datei drucken"),
+                                         QStringLiteral("PDF-Dokumente (*.pdf)"), print);
+    else
+        print();
 }
 
 void TDiagrammForm::Kopieren1Click()

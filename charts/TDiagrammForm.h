@@ -17,6 +17,7 @@ class QPrinter;
 class QSpinBox;
 class QStatusBar;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -66,6 +67,11 @@ public:
 
     // Plays the beep of the key filter; tests listen here.
     std::function<void()> beep;
+    // Whether the system has a printer; without one, and without a PDF file chosen as the printer,
+    // printing asks for a PDF file.
+    std::function<bool()> printerAvailable;
+    // How long typing in a value cell must pause before a text that is no number is reported.
+    int typingPauseMs = 800;
 
     void FormCreate();
     void SpinEdit1Change();
@@ -111,9 +117,11 @@ private:
     void rebuildChart();
     void setLegend(bool visible, Legend::Alignment alignment);
     void redraw();
-    // Every keystroke in a cell editor: updates the chart at once; a text that is not yet a
-    // number is reported once the keystrokes have been handled, and only if it still is not one.
+    // Every keystroke in a cell editor: updates the chart at once; a text that is no number is
+    // reported once, when the typing pauses or the cell is left, and only if it still is none.
     void cellEdited(int column, int row, const QString &text);
+    // The cell editor closed; keepsText is false when its text was thrown away (Escape).
+    void cellLeft(bool keepsText);
     void reportPendingCellError();
     QAction *action(const QString &name, const QString &text, std::function<void()> handler);
     QToolButton *toolButton(const QString &name, const QString &hint, ChartToolIcons::Kind icon,
@@ -143,8 +151,8 @@ private:
         int row;
         QString text;
     };
-    std::optional<PendingEdit> m_lastEdit;
-    bool m_errorCheckQueued = false;
+    std::optional<PendingEdit> m_pendingError; // the last edit, while its text is no number
+    QTimer *m_typingPause = nullptr;
 };
 
 } // namespace kb

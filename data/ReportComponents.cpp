@@ -16,6 +16,7 @@ ReportComponents::ReportComponents(TDataForm &data, UiServices &ui, const Format
       companyRecord(data.FirmaTable, [&data] { data.FirmaTable.open(); }),
       period({QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Anfangsbestand")}),
       reconciliation(CashReconciliation::reportFields()),
+      xlsxExport(formats),
       m_programDirectory(data.programDirectory())
 {
     frReport1.datasets().add(QStringLiteral("frDBDataSet1"), frDBDataSet1);
@@ -35,6 +36,7 @@ ReportComponents::ReportComponents(TDataForm &data, UiServices &ui, const Format
     frReport1.addExport(frCSVExport1);
     frReport1.addExport(frHTMExport1);
     frReport1.addExport(pdfExport);
+    frReport1.addExport(xlsxExport);
 }
 
 void ReportComponents::setPeriod(const QDate &first, const QDate &last, const Money &opening)

@@ -8,6 +8,7 @@
 #include "Report.h"
 #include "RtfExport.h"
 #include "TextExport.h"
+#include "XlsxExport.h"
 
 class QPrinter;
 
@@ -52,6 +53,7 @@ public:
     report::CsvExport frCSVExport1;
     report::HtmlExport frHTMExport1;
     report::PdfFileExport pdfExport;
+    report::XlsxExport xlsxExport;
 
 private:
     QString m_programDirectory;

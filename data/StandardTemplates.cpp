@@ -2,6 +2,7 @@
 
 #include "TemplateFile.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 
@@ -86,12 +87,12 @@ struct Column
     bool right;
 };
 
-Band columnHeader(const std::vector<Column> &columns)
+Band columnHeader(const std::vector<Column> &columns, double size = 7.5)
 {
     std::vector<ReportObject> objects;
     for (const Column &c : columns) {
         T t(QString::fromUtf8(c.name), c.x, 0, c.width, 6, QString::fromUtf8(c.title));
-        t.bold().fill(HeaderFill).middle().rule(Qt::black, 0.3);
+        t.size(size).bold().fill(HeaderFill).middle().rule(Qt::black, 0.3);
         if (c.right)
             t.right();
         objects.push_back(t);
@@ -101,32 +102,75 @@ Band columnHeader(const std::vector<Column> &columns)
 
 // ---- cash book
 
+// The cash book's table is set a little smaller than the rest, so that ten columns fit the page
+// with room for 9.999.999,99 in every money column, bold in the carried-forward rows.
+constexpr double CashBookSize = 7.0;
+
 const std::vector<Column> CashBookColumns{
-    {"Datum", "Datum", 0, 18, false},        {"lfdNr", "lfdNr", 18, 10, true},
-    {"Beleg", "Beleg", 28, 15, false},       {"Konto", "Konto", 43, 27, false},
-    {"Text", "Text", 70, 35, false},         {"Einnahme", "Einnahme", 105, 18, true},
-    {"Ausgabe", "Ausgabe", 123, 18, true},   {"UStProzent", "USt %", 141, 10, true},
-    {"USt", "USt", 151, 15, true},           {"Bestand", "Bestand", 166, 17, true},
+    {"Datum", "Datum", 0, 16.5, false},       {"lfdNr", "lfdNr", 16.5, 10, true},
+    {"Beleg", "Beleg", 26.5, 14, false},      {"Konto", "Konto", 40.5, 24, false},
+    {"Text", "Text", 64.5, 26, false},        {"Einnahme", "Einnahme", 90.5, 20.5, true},
+    {"Ausgabe", "Ausgabe", 111, 20.5, true},  {"UStProzent", "USt %", 131.5, 10.5, true},
+    {"USt", "USt", 142, 20.5, true},          {"Bestand", "Bestand", 162.5, 20.5, true},
 };
+
+const Column &cashBookColumn(const char *name)
+{
+    for (const Column &c : CashBookColumns) {
+        if (qstrcmp(c.name, name) == 0)
+            return c;
+    }
+    qFatal("no cash book column %s", name);
+}
+
+// An item of the cash book's table in the column of that name.
+T cell(const char *column, double y, const QString &text, const QString &name = {})
+{
+    const Column &c = cashBookColumn(column);
+    T t(name, c.x, y, c.width, 5, text);
+    t.size(CashBookSize);
+    return c.right ? t.right() : t;
+}
 
 const QString Income = QStringLiteral("IF(Minuskonto, 0, Buchungsbetrag)");
 const QString Expense = QStringLiteral("IF(Minuskonto, Buchungsbetrag, 0)");
 
-// The running totals a page hands to the next: brought forward at its top, carried at its foot.
-Band carriedTotals(const QString &label, bool topRule)
+// A row of totals below the label: income, expenses and VAT summed over scope ("page" or
+// "running"), and the balance of the last row printed when asked.
+std::vector<ReportObject> totalsRow(double y, const QString &label, const QString &scope, bool balance)
 {
-    const auto total = [](const QString &name, double x, double w, const QString &expr) {
-        return T(name, x, 0.5, w, 5, QStringLiteral("[SUM(%1, running)]").arg(expr)).money().bold();
+    const auto total = [&](const char *column, const QString &expr) {
+        return cell(column, y, QStringLiteral("[SUM(%1, %2)]").arg(expr, scope), QString::fromUtf8(column)).money().bold();
     };
-    std::vector<ReportObject> objects{
-        T(QStringLiteral("Uebertrag"), 43, 0.5, 62, 5, label).italic().bold(),
-        total(QStringLiteral("Einnahme"), 105, 18, Income),
-        total(QStringLiteral("Ausgabe"), 123, 18, Expense),
-        total(QStringLiteral("USt"), 151, 15, QStringLiteral("UMSTinEURO")),
-        T(QStringLiteral("Bestand"), 166, 0.5, 17, 5, QStringLiteral("[Zeilenbestand]")).money().bold(),
-        line(0, topRule ? 0 : 6, ContentWidth, 0.3),
-    };
+    const Column &konto = cashBookColumn("Konto");
+    T caption(QStringLiteral("Uebertrag"), konto.x, y, cashBookColumn("Einnahme").x - konto.x, 5, label);
+    std::vector<ReportObject> objects{caption.size(CashBookSize).italic().bold(), total("Einnahme", Income),
+                                      total("Ausgabe", Expense), total("USt", QStringLiteral("UMSTinEURO"))};
+    if (balance)
+        objects.push_back(cell("Bestand", y, QStringLiteral("[Zeilenbestand]"), QStringLiteral("Bestand")).money().bold());
+    return objects;
+}
+
+// The running totals a page hands to the next: brought forward at its top.
+Band broughtForward()
+{
+    std::vector<ReportObject> objects = totalsRow(0.5, QStringLiteral("Übertrag von Seite [PAGE - 1]"), QStringLiteral("running"), true);
+    objects.push_back(line(0, 6, ContentWidth, 0.3));
     return band(6.5, objects);
+}
+
+// At the foot of every page but the last: the page's own totals, then the running totals
+// carried to the next page.
+Band carriedForward()
+{
+    std::vector<ReportObject> objects{line(0, 0, ContentWidth, 0.3)};
+    for (ReportObject &o : totalsRow(0.5, QStringLiteral("Summe Seite [PAGE]"), QStringLiteral("page"), false)) {
+        o.name += QStringLiteral("Seite");
+        objects.push_back(o);
+    }
+    for (ReportObject &o : totalsRow(5.5, QStringLiteral("Übertrag auf Seite [PAGE + 1]"), QStringLiteral("running"), true))
+        objects.push_back(o);
+    return band(11, objects);
 }
 
 ReportTemplate cashBook()
@@ -134,20 +178,20 @@ ReportTemplate cashBook()
     ReportTemplate r;
     r.name = QStringLiteral("Kassenbuch");
     r.pageHeader = pageHeader(QStringLiteral("Kassenbuch"));
-    r.columnHeader = columnHeader(CashBookColumns);
-    r.broughtForward = carriedTotals(QStringLiteral("Übertrag von Seite [PAGE - 1]"), false);
+    r.columnHeader = columnHeader(CashBookColumns, CashBookSize);
+    r.broughtForward = broughtForward();
     DataSection rows;
     rows.detail = band(5, {
-        T(QStringLiteral("Datum"), 0, 0, 18, 5, QStringLiteral("[Datum]")).rule(),
-        T(QStringLiteral("lfdNr"), 18, 0, 10, 5, QStringLiteral("[lfdNr]")).right().rule(),
-        T(QStringLiteral("Beleg"), 28, 0, 15, 5, QStringLiteral("[BelegNr]")).rule(),
-        T(QStringLiteral("Konto"), 43, 0, 27, 5, QStringLiteral("[Kontoname]")).rule(),
-        T(QStringLiteral("Text"), 70, 0, 35, 5, QStringLiteral("[Text]")).wrap().rule(),
-        T(QStringLiteral("Einnahme"), 105, 0, 18, 5, QStringLiteral("[IF(Minuskonto, null, Buchungsbetrag)]")).money().rule(),
-        T(QStringLiteral("Ausgabe"), 123, 0, 18, 5, QStringLiteral("[IF(Minuskonto, Buchungsbetrag, null)]")).money().rule(),
-        T(QStringLiteral("UStProzent"), 141, 0, 10, 5, QStringLiteral("[UMSTinProzent]")).format(QStringLiteral("number")).right().rule(),
-        T(QStringLiteral("USt"), 151, 0, 15, 5, QStringLiteral("[UMSTinEURO]")).money().rule(),
-        T(QStringLiteral("Bestand"), 166, 0, 17, 5, QStringLiteral("[Zeilenbestand]")).money().rule(),
+        cell("Datum", 0, QStringLiteral("[Datum]"), QStringLiteral("Datum")).rule(),
+        cell("lfdNr", 0, QStringLiteral("[lfdNr]"), QStringLiteral("lfdNr")).rule(),
+        cell("Beleg", 0, QStringLiteral("[BelegNr]"), QStringLiteral("Beleg")).wrap().rule(),
+        cell("Konto", 0, QStringLiteral("[Kontoname]"), QStringLiteral("Konto")).wrap().rule(),
+        cell("Text", 0, QStringLiteral("[Text]"), QStringLiteral("Text")).wrap().rule(),
+        cell("Einnahme", 0, QStringLiteral("[IF(Minuskonto, null, Buchungsbetrag)]"), QStringLiteral("Einnahme")).money().rule(),
+        cell("Ausgabe", 0, QStringLiteral("[IF(Minuskonto, Buchungsbetrag, null)]"), QStringLiteral("Ausgabe")).money().rule(),
+        cell("UStProzent", 0, QStringLiteral("[UMSTinProzent]"), QStringLiteral("UStProzent")).format(QStringLiteral("number")).rule(),
+        cell("USt", 0, QStringLiteral("[UMSTinEURO]"), QStringLiteral("USt")).money().rule(),
+        cell("Bestand", 0, QStringLiteral("[Zeilenbestand]"), QStringLiteral("Bestand")).money().rule(),
     });
     r.data.push_back(rows);
     const auto summaryLine = [](double y, const QString &label, const QString &expr, bool strong = false) {
@@ -176,7 +220,7 @@ ReportTemplate cashBook()
     summary.push_back(line(145, 23, 38, 0.3));
     summary.push_back(T({}, 0, 3, 80, 5, QStringLiteral("Buchungen im Zeitraum: [COUNT(report)]")));
     r.summary = band(30, summary);
-    r.carriedForward = carriedTotals(QStringLiteral("Übertrag auf Seite [PAGE + 1]"), true);
+    r.carriedForward = carriedForward();
     r.pageFooter = pageFooter();
     return r;
 }
@@ -184,21 +228,21 @@ ReportTemplate cashBook()
 // ---- account and group overviews
 
 const std::vector<Column> OverviewColumns{
-    {"Datum", "Datum", 0, 18, false},      {"Beleg", "Beleg", 18, 18, false}, {"Text", "Text", 36, 65, false},
-    {"UStProzent", "USt %", 101, 12, true}, {"USt", "USt", 113, 22, true},    {"Netto", "Netto", 135, 24, true},
-    {"Betrag", "Betrag", 159, 24, true},
+    {"Datum", "Datum", 0, 18, false},      {"Beleg", "Beleg", 18, 18, false}, {"Text", "Text", 36, 60, false},
+    {"UStProzent", "USt %", 96, 12, true}, {"USt", "USt", 108, 25, true},    {"Netto", "Netto", 133, 25, true},
+    {"Betrag", "Betrag", 158, 25, true},
 };
 
 Band overviewDetail()
 {
     return band(5, {
         T(QStringLiteral("Datum"), 0, 0, 18, 5, QStringLiteral("[Datum]")).rule(),
-        T(QStringLiteral("Beleg"), 18, 0, 18, 5, QStringLiteral("[BelegNr]")).rule(),
-        T(QStringLiteral("Text"), 36, 0, 65, 5, QStringLiteral("[Text]")).wrap().rule(),
-        T(QStringLiteral("UStProzent"), 101, 0, 12, 5, QStringLiteral("[UMSTinProzent]")).format(QStringLiteral("number")).right().rule(),
-        T(QStringLiteral("USt"), 113, 0, 22, 5, QStringLiteral("[UMSTinEURO]")).money().rule(),
-        T(QStringLiteral("Netto"), 135, 0, 24, 5, QStringLiteral("[Nettobuchungsbetrag]")).money().rule(),
-        T(QStringLiteral("Betrag"), 159, 0, 24, 5, QStringLiteral("[Buchungsbetrag]")).money().rule(),
+        T(QStringLiteral("Beleg"), 18, 0, 18, 5, QStringLiteral("[BelegNr]")).wrap().rule(),
+        T(QStringLiteral("Text"), 36, 0, 60, 5, QStringLiteral("[Text]")).wrap().rule(),
+        T(QStringLiteral("UStProzent"), 96, 0, 12, 5, QStringLiteral("[UMSTinProzent]")).format(QStringLiteral("number")).right().rule(),
+        T(QStringLiteral("USt"), 108, 0, 25, 5, QStringLiteral("[UMSTinEURO]")).money().rule(),
+        T(QStringLiteral("Netto"), 133, 0, 25, 5, QStringLiteral("[Nettobuchungsbetrag]")).money().rule(),
+        T(QStringLiteral("Betrag"), 158, 0, 25, 5, QStringLiteral("[Buchungsbetrag]")).money().rule(),
     });
 }
 
@@ -211,29 +255,44 @@ Band subtotal(const QString &label, bool strong)
             t.bold();
         return t;
     };
-    T caption({}, 36, 0.5, 77, 5, label);
+    T caption({}, 36, 0.5, 72, 5, label);
     caption.bold();
     return band(strong ? 9 : 7.5, {
-        line(113, 0, 70, 0.2),
+        line(108, 0, 75, 0.2),
         caption,
-        sum(113, 22, QStringLiteral("UMSTinEURO")),
-        sum(135, 24, QStringLiteral("Nettobuchungsbetrag")),
-        sum(159, 24, QStringLiteral("Buchungsbetrag")),
+        sum(108, 25, QStringLiteral("UMSTinEURO")),
+        sum(133, 25, QStringLiteral("Nettobuchungsbetrag")),
+        sum(158, 25, QStringLiteral("Buchungsbetrag")),
     });
 }
 
+// The account a run of rows belongs to, as three items, so that the data exports give every row
+// its account number, name and kind.
 Band accountHeader(double x)
 {
+    const auto part = [](const QString &name, double left, double width, const QString &text) {
+        return T(name, left, 1, width, 5.5, text).bold().size(9).fill(GroupFill).middle();
+    };
     return band(7, {
-        T({}, x, 1, ContentWidth - x, 5.5, QStringLiteral("[Konto]  [Kontoname]  ([IF(Minuskonto, 'Ausgaben', 'Einnahmen')])"))
-            .bold().size(9).fill(GroupFill).middle(),
+        part(QStringLiteral("Konto"), x, 20, QStringLiteral("[Konto]")),
+        part(QStringLiteral("Kontoname"), x + 20, 150 - x - 20, QStringLiteral("[Kontoname]")),
+        part(QStringLiteral("Art"), 150, ContentWidth - 150, QStringLiteral("[IF(Minuskonto, 'Ausgaben', 'Einnahmen')]")).right(),
     });
+}
+
+Band groupHeader()
+{
+    const auto part = [](const QString &name, double left, double width, const QString &text) {
+        return T(name, left, 2, width, 6, text).bold().size(10.5).fill(HeaderFill).middle();
+    };
+    return band(9, {part({}, 0, 24, QStringLiteral("Gruppe:")),
+                    part(QStringLiteral("Gruppe"), 24, ContentWidth - 24, QStringLiteral("[Gruppe]"))});
 }
 
 Band grandTotal()
 {
     const auto value = [](double y, const QString &expr, bool strong = false) {
-        T t({}, 135, y, 48, 5, expr);
+        T t({}, 133, y, 50, 5, expr);
         t.format(QStringLiteral("money")).right();
         if (strong)
             t.bold();
@@ -241,14 +300,14 @@ Band grandTotal()
     };
     return band(24, {
         line(0, 1, ContentWidth, 0.4),
-        T({}, 60, 3, 75, 5, QStringLiteral("Gesamtsumme Einnahmen")),
+        T({}, 58, 3, 75, 5, QStringLiteral("Gesamtsumme Einnahmen")),
         value(3, QStringLiteral("[SUM(IF(Minuskonto, 0, Buchungsbetrag), report)]")),
-        T({}, 60, 8, 75, 5, QStringLiteral("Gesamtsumme Ausgaben")),
+        T({}, 58, 8, 75, 5, QStringLiteral("Gesamtsumme Ausgaben")),
         value(8, QStringLiteral("[SUM(IF(Minuskonto, Buchungsbetrag, 0), report)]")),
-        T({}, 60, 13, 75, 5, QStringLiteral("darin enthaltene USt")),
+        T({}, 58, 13, 75, 5, QStringLiteral("darin enthaltene USt")),
         value(13, QStringLiteral("[SUM(UMSTinEURO, report)]")),
-        line(135, 18.5, 48, 0.3),
-        T({}, 60, 19, 75, 5, QStringLiteral("Saldo (Einnahmen - Ausgaben)")).bold(),
+        line(133, 18.5, 50, 0.3),
+        T({}, 58, 19, 75, 5, QStringLiteral("Saldo (Einnahmen - Ausgaben)")).bold(),
         value(19, QStringLiteral("[SUM(IF(Minuskonto, 0 - Buchungsbetrag, Buchungsbetrag), report)]"), true),
     });
 }
@@ -292,9 +351,7 @@ ReportTemplate groups()
     r.pageHeader = pageHeader(QStringLiteral("Gruppenübersicht"));
     r.columnHeader = columnHeader(OverviewColumns);
     DataSection rows;
-    rows.groups.push_back(Group{QStringLiteral("GruppenNr"), false, false,
-                                band(9, {T({}, 0, 2, ContentWidth, 6, QStringLiteral("Gruppe: [Gruppe]"))
-                                             .bold().size(10.5).fill(HeaderFill).middle()}),
+    rows.groups.push_back(Group{QStringLiteral("GruppenNr"), false, false, groupHeader(),
                                 subtotal(QStringLiteral("Summe Gruppe [Gruppe]"), true)});
     rows.groups.push_back(Group{QStringLiteral("KontoNr"), true, false, accountHeader(4),
                                 subtotal(QStringLiteral("Summe [Kontoname]"), false)});

@@ -1,6 +1,7 @@
 #include "BookingExport.h"
 
 #include "CodePage1252.h"
+#include "CursorDataset.h"
 #include "TDataForm.h"
 #include "TextForms.h"
 
@@ -58,7 +59,14 @@ QStringList BookingExport::statement(const Period &period, qint64 companyId)
     };
 }
 
-QStringList BookingExport::bookingLines(TDataForm &data, const Period &period)
+// The last field is quoted, and a quote inside it doubled, as every CSV reader expects: a text
+// ending in a quote would otherwise swallow the line break and the bookings after it.
+QString BookingExport::quotedText(const QString &text)
+{
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+BookingExport::Bookings BookingExport::bookings(TDataForm &data, const Period &period)
 {
     kb::Query &query = data.Query;
     query.setSql(statement(period, data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger()));
@@ -77,26 +85,34 @@ QStringList BookingExport::bookingLines(TDataForm &data, const Period &period)
 
     AccountNumbers accounts(data.KontenTable);
     const QChar separator = QLatin1Char(';');
-    QStringList lines;
+    Bookings out;
+    out.table.columns = columnNames();
     qint64 lastKontoId = 0;
     QString line;
     for (; !query.eof(); query.next()) {
         lastKontoId = kontoId.asInteger();
         const QString &account = accounts.of(lastKontoId);
         const bool expense = minuskonto.asBoolean();
+        const QString &debit = expense ? account : cashAccount();
+        const QString &credit = expense ? cashAccount() : account;
         line.clear();
         line.reserve(160);
         line.append(datum.asString()).append(separator).append(belegNr.asString()).append(separator);
-        line.append(expense ? account : cashAccount()).append(separator);
-        line.append(expense ? cashAccount() : account);
-        for (const Field *number : numbers)
+        line.append(debit).append(separator).append(credit);
+        std::vector<report::Value> row{CursorDataset::valueOf(datum), report::Value(belegNr.asString()),
+                                       report::Value(debit), report::Value(credit)};
+        for (const Field *number : numbers) {
             line.append(separator).append(number->asString());
-        line.append(separator).append(QLatin1Char('"')).append(text.asString()).append(QLatin1Char('"'));
-        lines.append(line);
+            row.push_back(CursorDataset::valueOf(*number));
+        }
+        line.append(separator).append(quotedText(text.asString()));
+        row.push_back(report::Value(text.asString()));
+        out.lines.append(line);
+        out.table.rows.push_back(std::move(row));
     }
-    if (!lines.isEmpty())
+    if (!out.lines.isEmpty())
         accounts.standOn(lastKontoId);
-    return lines;
+    return out;
 }
 
 int BookingExport::save(const QString &path, const QStringList &lines)

@@ -13,14 +13,14 @@ void ExportCommands::install(ApplicationContext &context)
     context.commands.install(QStringLiteral("Buchungenexportieren1Click"), {QStringLiteral("Buchungenexportieren1")},
                              [&context] {
                                  Buchungenexportieren1Click(context.data, context.ui, context.clock, context.help,
-                                                            &context.mainWindow.window());
+                                                            context.formats, &context.mainWindow.window());
                              });
 }
 
 void ExportCommands::Buchungenexportieren1Click(TDataForm &data, UiServices &ui, const Clock &clock,
-                                                HelpViewer &help, QWidget *parent)
+                                                HelpViewer &help, const FormatSettings &formats, QWidget *parent)
 {
-    TExportForm form(data, ui, clock, help, parent);
+    TExportForm form(data, ui, clock, help, formats, parent);
     ui.runModal(form);
 }
 

@@ -6,6 +6,7 @@ namespace kb {
 
 struct ApplicationContext;
 class Clock;
+class FormatSettings;
 class HelpViewer;
 class TDataForm;
 class UiServices;
@@ -18,7 +19,7 @@ public:
     static void install(ApplicationContext &context);
 
     static void Buchungenexportieren1Click(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help,
-                                           QWidget *parent);
+                                           const FormatSettings &formats, QWidget *parent);
 };
 
 } // namespace kb

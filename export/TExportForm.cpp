@@ -2,6 +2,7 @@
 
 #include "BookingExport.h"
 #include "Clock.h"
+#include "FormatSettings.h"
 #include "CommandGuard.h"
 #include "HelpViewer.h"
 #include "LineView.h"
@@ -9,8 +10,11 @@
 #include "QuickPeriodButtons.h"
 #include "ShortDateText.h"
 #include "UiServices.h"
+#include "XlsxWorkbook.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -41,7 +45,10 @@ constexpr int optionsTop = periodTop + PeriodFields::FrameHeight + 8;
 constexpr int previewTop = optionsTop + buttonHeight + 8;
 constexpr int helpTopic = 11;
 
-const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt);;alle Dateien (*)");
+const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt)");
+const QString XlsxFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString AllFilter = QStringLiteral("alle Dateien (*)");
+const QString XlsxSuffix = QStringLiteral("xlsx");
 
 QPushButton *addButton(QWidget &parent, const QString &name, const QString &caption, const QRect &geometry)
 {
@@ -67,8 +74,9 @@ QString bookingsAffected(int count)
 
 } // namespace
 
-TExportForm::TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, QWidget *parent)
-    : NoEscapeDialog(parent), m_data(data), m_ui(ui), m_clock(clock), m_help(help)
+TExportForm::TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, const FormatSettings &formats,
+                         QWidget *parent)
+    : NoEscapeDialog(parent), m_data(data), m_ui(ui), m_clock(clock), m_help(help), m_formats(formats)
 {
     registerExportPictures();
     setObjectName(QStringLiteral("ExportForm"));
@@ -197,10 +205,13 @@ void TExportForm::BtnPreviewClick()
         m_ui.message(QStringLiteral("Das Datum wurde falsch eingetragen."));
         return;
     }
-    QStringList lines = BookingExport::bookingLines(m_data, {*first, *last});
-    if (!m_CheckBox1->isChecked())
-        lines.prepend(BookingExport::columnNames().join(QLatin1Char(';')));
-    showPreview(std::move(lines));
+    BookingExport::Bookings bookings = BookingExport::bookings(m_data, {*first, *last});
+    if (m_CheckBox1->isChecked())
+        bookings.table.columns.clear();
+    else
+        bookings.lines.prepend(BookingExport::columnNames().join(QLatin1Char(';')));
+    m_table = std::move(bookings.table);
+    showPreview(std::move(bookings.lines));
 }
 
 // One assignment of all lines: the view paints only those in sight, never one per line added.
@@ -219,12 +230,29 @@ QString TExportForm::defaultFileName() const
     return QStringLiteral("Export") + m_clock.today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv");
 }
 
+QString TExportForm::saveFilters()
+{
+    return QStringList{CsvFilter, XlsxFilter, AllFilter}.join(QStringLiteral(";;"));
+}
+
+// The workbook holds the bookings of the preview as last built; it is chosen by its file type or
+// by a name ending in ".xlsx", and its name always gets that extension.
 void TExportForm::BtnOKClick()
 {
-    const QString path = m_ui.saveFileName(QStringLiteral("Daten exporieren"), QString(), CsvFilter,
-                                           defaultFileName(), SaveOptions{QStringLiteral("csv"), false});
+    SaveOptions options{QStringLiteral("csv"), false};
+    options.suffixForFilter = [](int index) { return index == 1 ? XlsxSuffix : QStringLiteral("csv"); };
+    QString filter;
+    const QString path = m_ui.saveFileName(QStringLiteral("Daten exporieren"), QString(), saveFilters(), defaultFileName(),
+                                           options, &filter);
     if (path.isEmpty())
         return;
+    const QFileInfo chosen(path);
+    if (filter == XlsxFilter || chosen.suffix().compare(XlsxSuffix, Qt::CaseInsensitive) == 0) {
+        report::XlsxWorkbook::write(m_table, QStringLiteral("Buchungen"), m_formats.currencySymbol,
+                                    chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('.') + XlsxSuffix));
+        accept();
+        return;
+    }
     const int affected = BookingExport::save(path, m_ExpList->lines());
     if (affected > 0)
         m_ui.information(bookingsAffected(affected));

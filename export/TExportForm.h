@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataTable.h"
 #include "NoEscapeDialog.h"
 #include "PeriodArithmetic.h"
 
@@ -12,6 +13,7 @@ class QPushButton;
 namespace kb {
 
 class Clock;
+class FormatSettings;
 class HelpViewer;
 class LineView;
 class PeriodFields;
@@ -20,14 +22,16 @@ class TDataForm;
 class UiServices;
 
 // "Buchungen exportieren": the current company's bookings of a period as semicolon-separated
-// text. The preview shows the text that "Exportieren" saves, as it was last built; typing into
-// the fields changes nothing until the preview is built again.
+// text, or as a spreadsheet file. The preview shows the text that "Exportieren" saves, as it was
+// last built (the spreadsheet holds the same bookings and header); typing into the fields
+// changes nothing until the preview is built again.
 class TExportForm : public NoEscapeDialog
 {
     Q_OBJECT
 
 public:
-    TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, QWidget *parent = nullptr);
+    TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, const FormatSettings &formats,
+                QWidget *parent = nullptr);
 
     // The lines of the preview as last built.
     const QStringList &previewLines() const;
@@ -43,6 +47,8 @@ public:
 
     // "Export" and today as yyyymmdd, ".csv".
     QString defaultFileName() const;
+    // The save dialog's file types: the semicolon file, the spreadsheet, any file.
+    static QString saveFilters();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,6 +67,8 @@ private:
     UiServices &m_ui;
     const Clock &m_clock;
     HelpViewer &m_help;
+    const FormatSettings &m_formats;
+    report::DataTable m_table; // the bookings of the preview as last built
     QuickPeriodButtons *m_quickButtons = nullptr;
     PeriodFields *m_fields = nullptr;
     QListWidget *m_ListBox2 = nullptr;

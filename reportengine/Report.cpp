@@ -2,19 +2,19 @@
 
 #include "Errors.h"
 #include "PageView.h"
+#include "PrinterTarget.h"
 #include "ReportPreparer.h"
 #include "TemplateFile.h"
 #include "UiServices.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 
 namespace kb::report {
 
 Report::Report(UiServices &ui, const FormatSettings &formats, QPrinter &printer)
-    : printerAvailable([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }),
+    : printerAvailable(&PrinterTarget::systemHasPrinter),
       clock([] { return QDateTime::currentDateTime(); }), m_ui(ui), m_formats(formats), m_printer(printer)
 {
 }
@@ -67,6 +67,7 @@ bool Report::prepareReport()
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(400);
         progress->setAutoReset(false);
+        progress->setMinimumWidth(progress->fontMetrics().horizontalAdvance(progress->windowTitle()) * 3);
         progress->setValue(0);
     }
     const auto report = [&](int page) {
@@ -77,17 +78,21 @@ bool Report::prepareReport()
         return !progress->wasCanceled();
     };
     try {
-        m_prepared = ReportPreparer(m_template, m_datasets, m_mainDataset, m_formats, clock()).prepare(report);
+        prepare(report);
     } catch (const Abort &) {
-        m_prepared = PreparedReport();
         return false;
     } catch (const Error &e) {
-        m_prepared = PreparedReport();
         progress.reset();
         showError(e.text());
         return false;
     }
     return true;
+}
+
+void Report::prepare(const ReportPreparer::Progress &progress)
+{
+    m_prepared = PreparedReport(); // a failed preparation leaves no pages
+    m_prepared = ReportPreparer(m_template, m_datasets, m_mainDataset, m_formats, clock()).prepare(progress);
 }
 
 void Report::showReport()

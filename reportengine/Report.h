@@ -4,6 +4,7 @@
 #include "PreparedReport.h"
 #include "PreviewWindow.h"
 #include "ReportExport.h"
+#include "ReportPreparer.h"
 #include "ReportTemplate.h"
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ public:
     InitialZoom initialZoom = InitialZoom::Default;
     bool modalPreview = true;
     bool showProgress = true;
-    // Whether the platform has a printer; the preview's print button follows it.
+    // Whether the system has a printer; without one the preview prints to a PDF file.
     std::function<bool()> printerAvailable;
     // The time the report shows as DATE, TIME and NOW.
     std::function<QDateTime()> clock;
@@ -70,6 +71,8 @@ public:
     // Prepares the pages from the data. False when it failed (the "Error" box was shown) or the
     // user cancelled.
     bool prepareReport();
+    // The same without progress window and error box: throws kb::Error naming what failed.
+    void prepare(const ReportPreparer::Progress &progress = {});
     // Prepares and shows the preview (modal, maximised) when there is a page; returns when it
     // is closed.
     void showReport();

@@ -18,6 +18,11 @@ ReportComponents &ReportPrintCommands::reports()
     return ReportRunner::components(m_data, m_ui, m_formats, m_printer);
 }
 
+qint64 ReportPrintCommands::companyId()
+{
+    return m_data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
 void ReportPrintCommands::setPrint1(const Period &period)
 {
     m_data.FirmaTable.edit();
@@ -26,21 +31,49 @@ void ReportPrintCommands::setPrint1(const Period &period)
 
 void ReportPrintCommands::Kassenbuch1Click()
 {
+    showReport(Printed::CashBook);
+}
+
+void ReportPrintCommands::Kontenbersicht1Click()
+{
+    showReport(Printed::Accounts);
+}
+
+void ReportPrintCommands::Gruppenbersicht1Click()
+{
+    showReport(Printed::Groups);
+}
+
+void ReportPrintCommands::showReport(Printed printed)
+{
+    if (const std::optional<Period> period = m_askPeriod())
+        withReport(printed, *period, [](report::Report &report) { report.showReport(); });
+}
+
+void ReportPrintCommands::withReport(Printed printed, const Period &period, const std::function<void(report::Report &)> &use)
+{
+    switch (printed) {
+    case Printed::CashBook: cashBook(period, use); return;
+    case Printed::Accounts: overview(ReportSql::accounts(&period, companyId()), period, QStringLiteral("Konten.frf"), use); return;
+    case Printed::Groups: overview(ReportSql::groups(&period, companyId()), period, QStringLiteral("Gruppen.frf"), use); return;
+    }
+}
+
+void ReportPrintCommands::cashBook(const Period &period, const std::function<void(report::Report &)> &use)
+{
     const auto removeFilter = [this] {
         m_data.KasseTable.setFilter({});
         m_data.KasseTable.setFiltered(false);
         reports().clearPeriod();
     };
     try {
-        const std::optional<Period> period = m_askPeriod();
-        if (period) {
-            // The opening balance is read before the filter hides the bookings it comes from.
-            reports().setPeriod(period->first, period->last, m_data.balanceAtStartOf(period->first));
-            m_data.KasseTable.setFilter(ReportSql::cashBookFilter(*period));
-            m_data.KasseTable.setFiltered(true);
-            setPrint1(*period);
-            ReportRunner::show(reports(), QStringLiteral("frDBDataSet1"), QStringLiteral("Kassenbuch.frf"));
-        }
+        // The opening balance is read before the filter hides the bookings it comes from.
+        reports().setPeriod(period.first, period.last, m_data.balanceAtStartOf(period.first));
+        m_data.KasseTable.setFilter(ReportSql::cashBookFilter(period));
+        m_data.KasseTable.setFiltered(true);
+        setPrint1(period);
+        ReportRunner::load(reports(), QStringLiteral("frDBDataSet1"), QStringLiteral("Kassenbuch.frf"));
+        use(reports().frReport1);
     } catch (...) {
         removeFilter();
         throw;
@@ -48,28 +81,15 @@ void ReportPrintCommands::Kassenbuch1Click()
     removeFilter();
 }
 
-void ReportPrintCommands::overview(const std::function<QStringList(const Period &)> &sql, const QString &templateFile)
+void ReportPrintCommands::overview(const QStringList &sql, const Period &period, const QString &templateFile,
+                                   const std::function<void(report::Report &)> &use)
 {
-    const std::optional<Period> period = m_askPeriod();
-    if (!period)
-        return;
     m_data.Query.close();
-    m_data.Query.setSql(sql(*period));
+    m_data.Query.setSql(sql);
     m_data.Query.open();
-    setPrint1(*period);
-    ReportRunner::show(reports(), QStringLiteral("frDBDataSet3"), templateFile);
-}
-
-void ReportPrintCommands::Kontenbersicht1Click()
-{
-    overview([this](const Period &p) { return ReportSql::accounts(&p, m_data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger()); },
-             QStringLiteral("Konten.frf"));
-}
-
-void ReportPrintCommands::Gruppenbersicht1Click()
-{
-    overview([this](const Period &p) { return ReportSql::groups(&p, m_data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger()); },
-             QStringLiteral("Gruppen.frf"));
+    setPrint1(period);
+    ReportRunner::load(reports(), QStringLiteral("frDBDataSet3"), templateFile);
+    use(reports().frReport1);
 }
 
 } // namespace kb

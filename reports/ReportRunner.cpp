@@ -18,12 +18,6 @@ void ReportRunner::load(ReportComponents &reports, const QString &mainDataset, c
     reports.frReport1.loadTemplate(reports.templatePath(templateFile));
 }
 
-void ReportRunner::show(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
-{
-    load(reports, mainDataset, templateFile);
-    reports.frReport1.showReport();
-}
-
 void ReportRunner::design(ReportComponents &reports, const QString &mainDataset, const QString &templateFile)
 {
     load(reports, mainDataset, templateFile);

@@ -23,8 +23,6 @@ public:
     // Sets the main dataset and loads "Data/<templateFile>" (a missing file throws "Datei %s kann
     // nicht geöffnet werden" with the full path).
     static void load(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
-    // Loads, then shows the report in the preview.
-    static void show(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
     // Loads, then opens the designer on the loaded template.
     static void design(ReportComponents &reports, const QString &mainDataset, const QString &templateFile);
 };

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
+#include "FormatSettings.h"
 #include "HelpViewer.h"
 #include "ScriptedUiServices.h"
 #include "SyntheticLedger.h"
@@ -96,7 +97,8 @@ std::vector<Figure> measure(int n)
     HelpViewer help(directory.filePath(u"kasse.hlp"_s));
 
     std::vector<Figure> figures;
-    TExportForm exportForm(data, ui, clock, help);
+    const FormatSettings formats;
+    TExportForm exportForm(data, ui, clock, help, formats);
     for (const auto &[name, text] : {std::pair{u"VonT"_s, u"1"_s}, {u"VonM"_s, u"1"_s}, {u"VonJ"_s, u"1990"_s},
                                      {u"BisT"_s, u"31"_s}, {u"BisM"_s, u"12"_s}, {u"BisJ"_s, u"2099"_s}})
         setText(exportForm, name, text);

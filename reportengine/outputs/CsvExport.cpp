@@ -1,10 +1,10 @@
 #include "CsvExport.h"
 
 #include "CodePage1252.h"
+#include "DataTable.h"
 #include "PageLines.h"
 #include "TextForms.h"
 
-#include <algorithm>
 
 namespace kb::report {
 
@@ -38,35 +38,23 @@ QString quoted(const QString &text)
 
 QStringList CsvExport::lines(const PreparedReport &report)
 {
+    return lines(DataTable::of(report));
+}
+
+QStringList CsvExport::lines(const DataTable &table)
+{
+    if (table.rows.empty())
+        return {};
     QStringList out;
-    bool header = false;
-    for (const PreparedPage &page : report.pages) {
-        std::vector<const Primitive *> row;
-        auto flush = [&] {
-            if (row.empty())
-                return;
-            std::stable_sort(row.begin(), row.end(), [](const Primitive *a, const Primitive *b) { return a->x < b->x; });
-            QStringList cells;
-            if (!header) {
-                for (const Primitive *p : row)
-                    cells << quoted(report.tagOf(*p));
-                out << cells.join(QLatin1Char(';'));
-                cells.clear();
-                header = true;
-            }
-            for (const Primitive *p : row)
-                cells << quoted(plain(p->raw));
-            out << cells.join(QLatin1Char(';'));
-            row.clear();
-        };
-        for (const Primitive &p : page.items) {
-            if (p.band != BandKind::Detail || p.kind != ObjectKind::Text || p.row < 0 || p.tag < 0)
-                continue;
-            if (!row.empty() && row.front()->row != p.row)
-                flush();
-            row.push_back(&p);
-        }
-        flush();
+    QStringList cells;
+    for (const QString &column : table.columns)
+        cells << quoted(column);
+    out << cells.join(QLatin1Char(';'));
+    for (const std::vector<Value> &row : table.rows) {
+        cells.clear();
+        for (const Value &value : row)
+            cells << quoted(plain(value));
+        out << cells.join(QLatin1Char(';'));
     }
     return out;
 }

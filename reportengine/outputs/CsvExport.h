@@ -1,12 +1,13 @@
 #pragma once
 
+#include "DataTable.h"
 #include "ReportExport.h"
 
 namespace kb::report {
 
-// The data rows only, no page decoration and no fixed captions: a header line with the tag names
-// of the detail band's items that show values, then one line per row with their raw values, left
-// to right. Semicolons, decimal comma, dates dd.mm.yyyy, code page 1252, CR LF.
+// The data rows only (DataTable::of): a header line with the column names, then one line per row
+// with its raw values. Semicolons, decimal comma, dates dd.mm.yyyy, code page 1252, CR LF; a
+// value holding a semicolon, a quote or a line break is quoted, its quotes doubled.
 class CsvExport : public ReportExport
 {
 public:
@@ -14,6 +15,7 @@ public:
     QString extension() const override { return QStringLiteral("csv"); }
     void write(const PreparedReport &report, const QString &path) const override;
     static QStringList lines(const PreparedReport &report);
+    static QStringList lines(const DataTable &table);
 };
 
 } // namespace kb::report

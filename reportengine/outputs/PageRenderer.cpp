@@ -12,9 +12,10 @@ namespace kb::report {
 
 namespace {
 
-int alignment(const Style &style)
+int alignment(const Style &style, PageRenderer::Texts texts)
 {
-    int flags = style.hAlign == HAlign::Right ? Qt::AlignRight : style.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    int flags = texts == PageRenderer::Texts::Fitted ? Qt::TextDontClip : 0;
+    flags |= style.hAlign == HAlign::Right ? Qt::AlignRight : style.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     flags |= style.vAlign == VAlign::Bottom ? Qt::AlignBottom : style.vAlign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignTop;
     if (style.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -69,7 +70,7 @@ void drawChart(QPainter &painter, const PreparedChart &chart, const QRectF &box)
 } // namespace
 
 void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const PreparedPage &page,
-                         const QSet<int> &highlighted, int current)
+                         const QSet<int> &highlighted, int current, Texts texts)
 {
     const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
     const double dotsPerMmY = painter.device()->logicalDpiY() / 25.4;
@@ -115,7 +116,7 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
                 }
                 painter.setPen(style.color);
                 const double pad = TextPadding * dotsPerMm;
-                painter.drawText(box.adjusted(pad, 0, -pad, 0), alignment(style), p.text);
+                painter.drawText(box.adjusted(pad, 0, -pad, 0), alignment(style, texts), p.text);
             }
             drawFrame(painter, style.frame, box, dotsPerMm);
             break;

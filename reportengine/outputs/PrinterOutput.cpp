@@ -30,7 +30,7 @@ void PrinterOutput::print(const PreparedReport &report, QPrinter &printer, int f
             if (!firstSheet)
                 printer.newPage();
             firstSheet = false;
-            PageRenderer::paint(painter, report, report.pages[size_t(page - 1)]);
+            PageRenderer::paint(painter, report, report.pages[size_t(page - 1)], {}, -1, PageRenderer::Texts::Fitted);
         }
     }
     painter.end();

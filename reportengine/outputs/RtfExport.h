@@ -4,8 +4,11 @@
 
 namespace kb::report {
 
-// Rich Text: a paragraph per line of a page with a tab stop at every item's place (right tab
-// stops for right-aligned items), bold and italic kept, a page break between pages.
+// Rich Text that a word processor lays out as the pages print: a paragraph per printed line with
+// exact line height and the space above it, a tab stop per item, counted from the paragraph's
+// left edge and strictly increasing (right stops for right-aligned items, centred ones for
+// centred items), a wrapped item's lines in the paragraphs below at the same stop; font, size,
+// bold and italic kept; each page begins a new page.
 class RtfExport : public ReportExport
 {
 public:

@@ -4,39 +4,71 @@
 #include "PageFonts.h"
 #include "PageLines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace kb::report {
 
 namespace {
 
-// The text cut into pieces of at most width characters, at blanks where possible.
-QStringList wrap(const QString &text, int width)
+// Where each millimetre of the pages lands in characters. Edges of the items' text areas are
+// breakpoints; between two breakpoints a column holds one character per CharWidth, widened where
+// an item's longest line needs more: everything right of that item's right edge moves right, so
+// no item ever gets narrower and no text is ever cut.
+class ColumnMap
 {
-    QStringList out;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QString rest = paragraph;
-        while (rest.size() > width) {
-            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
-            if (cut <= 0)
-                cut = width;
-            out << rest.left(cut).trimmed();
-            rest = rest.mid(cut).trimmed();
+public:
+    explicit ColumnMap(const std::vector<std::unique_ptr<PageLines>> &pages)
+    {
+        std::map<std::pair<long, long>, int> spans; // text area in tenths of a millimetre → characters needed
+        for (const auto &page : pages) {
+            for (const PageLine &line : *page) {
+                for (const Primitive *p : line.items) {
+                    int &need = spans[{tenths(left(*p)), tenths(right(*p))}];
+                    for (const QString &piece : p->text.split(QLatin1Char('\n')))
+                        need = std::max(need, int(piece.size()));
+                }
+            }
         }
-        out << rest;
+        for (const auto &[span, need] : spans) {
+            m_columns.emplace(span.first, 0);
+            m_columns.emplace(span.second, 0);
+        }
+        if (m_columns.empty())
+            return;
+        const long origin = m_columns.begin()->first;
+        for (auto &[edge, column] : m_columns)
+            column = int(std::lround(double(edge - origin) / 10.0 / TextExport::CharWidth));
+        for (const auto &[span, need] : spans) {
+            const int lacking = need - (m_columns[span.second] - m_columns[span.first]);
+            if (lacking <= 0)
+                continue;
+            for (auto at = m_columns.find(span.second); at != m_columns.end(); ++at)
+                at->second += lacking;
+        }
     }
-    return out;
-}
+
+    static double left(const Primitive &p) { return p.x + TextPadding; }
+    static double right(const Primitive &p) { return std::max(left(p), double(p.x + p.width - TextPadding)); }
+
+    int column(double mm) const { return m_columns.at(tenths(mm)); }
+
+private:
+    static long tenths(double mm) { return std::lround(mm * 10); }
+
+    std::map<long, int> m_columns;
+};
 
 QString aligned(const QString &text, int width, HAlign align)
 {
-    const QString cut = text.left(width);
-    const int gap = width - int(cut.size());
+    const int gap = std::max(0, width - int(text.size()));
     if (align == HAlign::Right)
-        return QString(gap, QLatin1Char(' ')) + cut;
+        return QString(gap, QLatin1Char(' ')) + text;
     if (align == HAlign::Center)
-        return QString(gap / 2, QLatin1Char(' ')) + cut;
-    return cut;
+        return QString(gap / 2, QLatin1Char(' ')) + text;
+    return text;
 }
 
 void put(QString &row, int column, const QString &text)
@@ -53,26 +85,24 @@ void put(QString &row, int column, const QString &text)
 
 QString TextExport::text(const PreparedReport &report)
 {
-    double left = 1e9;
-    for (const PreparedPage &page : report.pages) {
-        for (const Primitive &p : page.items)
-            left = std::min(left, double(p.x) + TextPadding);
-    }
+    std::vector<std::unique_ptr<PageLines>> pages;
+    for (const PreparedPage &page : report.pages)
+        pages.push_back(std::make_unique<PageLines>(report, page));
+    const ColumnMap columns(pages);
     QStringList out;
-    for (size_t n = 0; n < report.pages.size(); ++n) {
+    for (size_t n = 0; n < pages.size(); ++n) {
         if (n > 0)
             out << QStringLiteral("\f");
-        for (const PageLine &line : PageLines(report, report.pages[n])) {
+        for (const PageLine &line : *pages[n]) {
             QStringList rows{QString()};
             for (const Primitive *p : line.items) {
-                const Style &style = report.styleOf(*p);
-                const int column = std::max(0, int(std::lround((p->x + TextPadding - left) / CharWidth)));
-                const int width = std::max(1, int(std::lround((p->width - 2 * TextPadding) / CharWidth)));
-                const QStringList pieces = style.wordWrap ? wrap(p->text, width) : QStringList{p->text.section(QLatin1Char('\n'), 0, 0)};
+                const int column = columns.column(ColumnMap::left(*p));
+                const int width = columns.column(ColumnMap::right(*p)) - column;
+                const QStringList pieces = p->text.split(QLatin1Char('\n'));
                 for (int i = 0; i < pieces.size(); ++i) {
                     if (rows.size() <= i)
                         rows << QString();
-                    put(rows[i], column, aligned(pieces[i], width, style.hAlign));
+                    put(rows[i], column, aligned(pieces[i], width, report.styleOf(*p).hAlign));
                 }
             }
             for (QString &row : rows) {

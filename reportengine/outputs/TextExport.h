@@ -5,7 +5,8 @@
 namespace kb::report {
 
 // Pages as monospaced text in code page 1252: every item keeps its column (one character per
-// 1.6 mm), right-aligned numbers stay right-aligned; pages are parted by a form feed.
+// 1.6 mm, more where a text needs them: a column is widened, never a text cut), right-aligned
+// numbers stay right-aligned, wrapped texts keep their lines; pages are parted by a form feed.
 class TextExport : public ReportExport
 {
 public:

@@ -4,8 +4,7 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Expression.h"
-#include "PageFonts.h"
-#include "TextMeasure.h"
+#include "TextFit.h"
 #include "ValueFormat.h"
 
 #include <map>
@@ -469,6 +468,7 @@ private:
         const CompiledSection &section = m_sections[size_t(index)];
         ReportDataset &dataset = m_datasets.at(section.dataset);
         m_groupInstances.resize(size_t(m_levels), -1);
+        m_openHeaders.assign(size_t(m_levels), nullptr);
         std::vector<Value> keys(section.groups.size());
         bool firstRow = true;
         m_line = 0;
@@ -513,6 +513,7 @@ private:
     void openGroup(const CompiledSection &section, int index, int level, std::vector<Value> &keys, bool firstRow)
     {
         const CompiledGroup &group = section.groups[size_t(level)];
+        std::fill(m_openHeaders.begin() + level, m_openHeaders.end(), nullptr);
         if (firstRow) {
             keys[size_t(level)] = evaluateGuarded(group.condition, QStringLiteral("The group condition"), group.group->condition);
         }
@@ -533,6 +534,20 @@ private:
         }
         if (group.header)
             printBand(*group.header, -1);
+        m_openHeaders[size_t(level)] = group.header ? &*group.header : nullptr;
+    }
+
+    // A group that goes on over a page break shows its header again at the top of the new page,
+    // outer groups first, with the values of the last row printed (the group's).
+    void repeatOpenHeaders()
+    {
+        const bool snapshot = m_snapshotMode;
+        m_snapshotMode = true;
+        for (const CompiledBand *header : m_openHeaders) {
+            if (header)
+                printBand(*header, -1);
+        }
+        m_snapshotMode = snapshot;
     }
 
     void closeGroups(const CompiledSection &section, int downTo)
@@ -545,6 +560,7 @@ private:
                 printBand(*group.footer, -1);
                 m_snapshotMode = false;
             }
+            m_openHeaders[size_t(level)] = nullptr;
             const int instance = m_groupInstances[size_t(level)];
             for (AggregateSlot &slot : m_slots) {
                 if (slot.scope == Scope::Group && slot.section == index && slot.level == level) {
@@ -708,6 +724,8 @@ private:
             printBand(*m_broughtForward, -1);
             m_snapshotMode = false;
         }
+        if (!first)
+            repeatOpenHeaders();
         m_bodyTop = m_y;
     }
 
@@ -781,7 +799,7 @@ private:
             for (size_t i = 0; i < band.objects.size(); ++i) {
                 const ReportObject &o = *band.objects[i].object;
                 if (o.kind == ObjectKind::Text && o.stretch)
-                    h = std::max(h, o.geometry.y() + m_measure.wrappedHeight(o.font, o.geometry.width() - 2 * TextPadding - MeasuringSlack, texts[i].text) + 0.5);
+                    h = std::max(h, o.geometry.y() + m_fit.wrappedHeight(o.font, o.geometry.width(), texts[i].text) + 0.5);
             }
         }
         if (m_y + h > m_limit && m_y > m_bodyTop + 0.01)
@@ -821,6 +839,7 @@ private:
                     m_deferred.push_back(Deferred{m_out.pages.size() - 1, page.items.size(), &c,
                                                   std::move(texts[i].deferred), m_pageNumber, m_groupInstances});
                 }
+                m_fit.apply(p, m_out);
             }
             page.items.push_back(std::move(p));
         }
@@ -844,6 +863,7 @@ private:
                     }
                     p.raw = Value(p.text);
                 }
+                m_fit.apply(p, m_out);
             } catch (const Error &e) {
                 m_lateContext = nullptr;
                 throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(object.label, object.object->text, e.text()));
@@ -902,12 +922,13 @@ private:
     std::vector<bool> m_walked;
     bool m_snapshotMode = false;
 
-    TextMeasure m_measure;
+    TextFit m_fit;
     PreparedReport m_out;
     std::vector<Deferred> m_deferred;
     const Deferred *m_lateContext = nullptr;
     std::map<int, int> m_groupCounter;
     std::vector<int> m_groupInstances;
+    std::vector<const CompiledBand *> m_openHeaders; // by level: the header of each group going on
     bool m_groupSeen = false;
     int m_pageNumber = 0;
     int m_line = 0;

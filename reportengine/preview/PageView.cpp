@@ -155,7 +155,7 @@ const QImage &PageView::pageImage(int page)
         current = m_current.second;
     QPainter painter(&image);
     painter.scale(m_scale / MeasuringDotsPerMm, m_scale / MeasuringDotsPerMm);
-    PageRenderer::paint(painter, *m_report, m_report->pages[size_t(page)], marked, current);
+    PageRenderer::paint(painter, *m_report, m_report->pages[size_t(page)], marked, current, PageRenderer::Texts::Fitted);
     painter.end();
     ++m_renderCount;
     m_cache.emplace_front(page, std::move(image));

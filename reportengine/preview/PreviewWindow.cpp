@@ -4,6 +4,7 @@
 #include "FrpFile.h"
 #include "PageView.h"
 #include "PrinterOutput.h"
+#include "PrinterTarget.h"
 #include "UiServices.h"
 
 #include <QAction>
@@ -32,13 +33,13 @@ const QString FrpFilter = QStringLiteral("Report file (*.frp)");
 PreviewWindow::PreviewWindow(PreparedReport &report, UiServices &ui, QPrinter &printer,
                              const std::vector<const ReportExport *> &exports, bool printerAvailable,
                              const PreviewButtons &buttons, QWidget *parent)
-    : QDialog(parent), m_report(report), m_ui(ui), m_printer(printer), m_exports(exports)
+    : QDialog(parent), m_report(report), m_ui(ui), m_printer(printer), m_exports(exports), m_printerAvailable(printerAvailable)
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowState(Qt::WindowMaximized);
-    build(buttons, printerAvailable);
+    build(buttons);
     m_view->setReport(&m_report);
     refresh();
 }
@@ -55,7 +56,7 @@ QAction *PreviewWindow::addCommand(const QString &name, const QString &text, con
     return act;
 }
 
-void PreviewWindow::build(const PreviewButtons &buttons, bool printerAvailable)
+void PreviewWindow::build(const PreviewButtons &buttons)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,11 +110,8 @@ void PreviewWindow::build(const PreviewButtons &buttons, bool printerAvailable)
         bar->addAction(addCommand(QStringLiteral("load"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { loadChosen(); }));
     if (buttons.save)
         bar->addAction(addCommand(QStringLiteral("save"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); }));
-    if (buttons.print) {
-        QAction *printAction = addCommand(QStringLiteral("print"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
-        printAction->setEnabled(printerAvailable);
-        bar->addAction(printAction);
-    }
+    if (buttons.print)
+        bar->addAction(addCommand(QStringLiteral("print"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }));
     if (buttons.find) {
         bar->addSeparator();
         m_findText = new QLineEdit(bar);
@@ -252,8 +250,15 @@ void PreviewWindow::loadChosen()
         load(name);
 }
 
+// Without a printer in the system, and no PDF file chosen as the printer, every page goes to a
+// PDF file the user names.
 void PreviewWindow::print()
 {
+    if (PrinterTarget::needsFile(m_printer, m_printerAvailable)) {
+        PrinterTarget::printToChosenFile(m_printer, m_ui, QStringLiteral("Print to PDF file"), QStringLiteral("PDF file (*.pdf)"),
+                                         [this] { PrinterOutput::print(m_report, m_printer, 1, m_report.pageCount(), 1); });
+        return;
+    }
     QPrintDialog dialog(&m_printer, this);
     dialog.setWindowTitle(QStringLiteral("Print"));
     dialog.setMinMax(1, std::max(1, m_report.pageCount()));
@@ -286,7 +291,9 @@ int PreviewWindow::find(const QString &text)
         for (int page = 0; page < m_report.pageCount(); ++page) {
             const auto &items = m_report.pages[size_t(page)].items;
             for (int i = 0; i < int(items.size()); ++i) {
-                if (items[size_t(i)].kind == ObjectKind::Text && items[size_t(i)].text.contains(text, Qt::CaseInsensitive))
+                // A wrapped text is found across its line breaks.
+                if (items[size_t(i)].kind == ObjectKind::Text
+                    && QString(items[size_t(i)].text).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(text, Qt::CaseInsensitive))
                     m_hits.append({page, i});
             }
         }

@@ -63,7 +63,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void build(const PreviewButtons &buttons, bool printerAvailable);
+    void build(const PreviewButtons &buttons);
     QAction *addCommand(const QString &name, const QString &text, const QKeySequence &key, std::function<void()> command);
     void save();
     // Asks before an existing file is replaced.
@@ -81,6 +81,7 @@ private:
     UiServices &m_ui;
     QPrinter &m_printer;
     std::vector<const ReportExport *> m_exports;
+    bool m_printerAvailable; // whether the system has a printer
     PageView *m_view = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;

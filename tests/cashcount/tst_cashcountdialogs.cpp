@@ -103,12 +103,13 @@ void type(QWidget &form, const QString &field, const QString &text)
 }
 
 // The text the printout shows in the object of that name, "" when it has none.
+// What the printout holds for the object: its text, a wrapped text as one, unbroken.
 QString printed(const report::PreparedReport &prepared, const QString &object)
 {
     for (const report::PreparedPage &page : prepared.pages)
         for (const report::Primitive &item : page.items)
             if (prepared.tagOf(item) == object)
-                return item.text;
+                return item.raw.type() == report::Value::Type::String ? std::get<QString>(item.raw.data()) : item.text;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "Chart.h"
 #include "ChartData.h"
+#include "ChartPalette.h"
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "PieLabelLayout.h"
@@ -31,6 +32,7 @@ private slots:
     void layoutLeavesOutTheLightestLabelsWhenASideIsFull();
     void chartDataDrawsInsideItsRectangle_data();
     void chartDataDrawsInsideItsRectangle();
+    void twentyFourSlicesShowTwentyFourColours();
 };
 
 namespace {
@@ -251,6 +253,33 @@ void TstChart::chartDataDrawsInsideItsRectangle()
         }
     }
     QVERIFY(red > green && green > 0);
+}
+
+void TstChart::twentyFourSlicesShowTwentyFourColours()
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    kb::ChartData data;
+    data.threeD = false;
+    data.legend = false;
+    for (int i = 0; i < 24; ++i) {
+        data.labels << QString();
+        data.values << 1;
+    }
+    data.draw(painter, image.rect());
+    painter.end();
+    QSet<QRgb> shown;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            shown.insert(image.pixel(x, y));
+    QSet<QRgb> slices;
+    for (int i = 0; i < 24; ++i) {
+        const QRgb color = kb::ChartPalette::color(i).rgb();
+        QVERIFY2(shown.contains(color), qPrintable(u"slice %1 is not drawn in its own colour"_s.arg(i)));
+        slices.insert(color);
+    }
+    QCOMPARE(slices.size(), 24);
 }
 
 QTEST_MAIN(TstChart)

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "WmfPaintEngine.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QSet>
 #include <QSvgRenderer>
@@ -28,7 +29,10 @@ private slots:
     void emfRecordsFormAWellBuiltFile();
     void wmfRecordsFormAWellBuiltFile_data();
     void wmfRecordsFormAWellBuiltFile();
+    void zoomedPieIsClippedToItsArea_data();
     void zoomedPieIsClippedToItsArea();
+    void zoomedPieTextsLieWhollyInsideThePicture_data();
+    void zoomedPieTextsLieWhollyInsideThePicture();
     void svgAndPdfAreReadBack();
     void bitmapHasAWhiteGround();
     void saveWritesTheFormatWhateverTheName();
@@ -64,6 +68,38 @@ quint32 u32(const QByteArray &bytes, qsizetype at)
 quint16 u16(const QByteArray &bytes, qsizetype at)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// The charts ask for Arial; which family stands in for it depends on the desktop's fonts. While
+// it lives, the chart engine gets the family of the test row; a family the machine lacks skips the row.
+class ArialStandsFor
+{
+public:
+    explicit ArialStandsFor(const QString &family)
+    {
+        QFont::insertSubstitution(u"Arial"_s, family);
+        m_resolved = QFontInfo(QFont(u"Arial"_s)).family() == family;
+    }
+    ~ArialStandsFor() { QFont::removeSubstitutions(u"Arial"_s); }
+    bool resolved() const { return m_resolved; }
+
+private:
+    bool m_resolved = false;
+};
+
+void addFontFamilies()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("DejaVu Sans") << u"DejaVu Sans"_s;
+    QTest::newRow("Liberation Sans") << u"Liberation Sans"_s;
+}
+
+QByteArray zoomedPieMetafile()
+{
+    Chart chart;
+    fill(chart, Series::Kind::Pie, true);
+    chart.zoomPercent(140);
+    return ChartPicture::encode(chart, pictureSize, PictureFormat::Emf);
 }
 
 struct Record
@@ -223,13 +259,19 @@ void TstMetafile::wmfRecordsFormAWellBuiltFile()
     QVERIFY(texts.contains(QByteArray("Konten\xFC" "bersicht")));
 }
 
+void TstMetafile::zoomedPieIsClippedToItsArea_data()
+{
+    addFontFamilies();
+}
+
 void TstMetafile::zoomedPieIsClippedToItsArea()
 {
     using Emf = kb::EmfPaintEngine;
-    Chart chart;
-    fill(chart, Series::Kind::Pie, true);
-    chart.zoomPercent(140);
-    const QByteArray file = ChartPicture::encode(chart, pictureSize, PictureFormat::Emf);
+    QFETCH(QString, family);
+    const ArialStandsFor font(family);
+    if (!font.resolved())
+        QSKIP("this font family is not installed");
+    const QByteArray file = zoomedPieMetafile();
     int depth = 0;
     QList<QRect> clips;
     for (qsizetype at = 0; at < file.size(); at += u32(file, at + 4)) {
@@ -245,6 +287,41 @@ void TstMetafile::zoomedPieIsClippedToItsArea()
     QVERIFY(!clips.isEmpty());
     for (const QRect &clip : clips)
         QVERIFY(QRect(QPoint(0, 0), pictureSize).contains(clip) && clip.top() > 0);
+}
+
+void TstMetafile::zoomedPieTextsLieWhollyInsideThePicture_data()
+{
+    addFontFamilies();
+}
+
+// Every text record (title, legend, slice labels) starts and ends inside the picture, with the
+// advances of the font really used, and the labels are shown whole.
+void TstMetafile::zoomedPieTextsLieWhollyInsideThePicture()
+{
+    QFETCH(QString, family);
+    const ArialStandsFor font(family);
+    if (!font.resolved())
+        QSKIP("this font family is not installed");
+    const QByteArray file = zoomedPieMetafile();
+    QStringList texts;
+    for (qsizetype at = 0; at < file.size(); at += u32(file, at + 4)) {
+        if (u32(file, at) != kb::EmfPaintEngine::ExtTextOutW)
+            continue;
+        const qint32 left = qint32(u32(file, at + 36));
+        const qint32 baseline = qint32(u32(file, at + 40));
+        const quint32 length = u32(file, at + 44);
+        QString text;
+        qint32 right = left;
+        for (quint32 i = 0; i < length; ++i) {
+            text += QChar(u16(file, at + u32(file, at + 48) + 2 * i));
+            right += qint32(u32(file, at + u32(file, at + 72) + 4 * i));
+        }
+        texts << text;
+        QVERIFY2(left >= 0 && right <= pictureSize.width() && baseline > 0 && baseline <= pictureSize.height(),
+                 qPrintable(u"%1 spans x %2..%3 at baseline %4"_s.arg(text).arg(left).arg(right).arg(baseline)));
+    }
+    QCOMPARE(texts.count(u"Erlöse"_s), 2);  // its slice label and its legend entry
+    QCOMPARE(texts.count(u"Porto"_s), 2);
 }
 
 void TstMetafile::svgAndPdfAreReadBack()

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -30,8 +32,10 @@ private slots:
 
     void keyFilterTurnsLettersIntoZero_data();
     void keyFilterTurnsLettersIntoZero();
-    void loneMinusShowsOneErrorThenTheNumberCounts();
+    void loneMinusShowsOneErrorWhenTheTypingPauses();
     void fastTypingShowsNoErrorForATextThatBecameANumber();
+    void leavingTheCellShowsTheErrorOnce_data();
+    void leavingTheCellShowsTheErrorOnce();
     void clearedValueCellKeepsThePointsValue();
     void labelsFollowEveryKeystroke();
     void doubleClickOpensTheColourDialogOnlyOnColourCells_data();
@@ -43,6 +47,7 @@ private slots:
     void saveFailureIsShownAndLeavesNoFile();
     void defaultExtensionFollowsTheType();
     void printGoesToTheProgramsPrinterWithoutADialog();
+    void withoutAnyPrinterPrintAsksForAPdfFileEachTime();
     void legendButtonsAndMenuEntries();
     void zoomInTwiceThenHundredPercentRestores();
     void dataTableTextByteForByte();
@@ -69,6 +74,8 @@ void TstDiagrammForm::init()
     m_form = std::make_unique<TDiagrammForm>(*m_ui, *m_printer);
     m_beeps = 0;
     m_form->beep = [this] { ++m_beeps; };
+    m_form->typingPauseMs = 30;
+    m_form->printerAvailable = [] { return true; };
     m_grid = control<QTableWidget>(u"SGrid"_s);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -132,32 +139,69 @@ void TstDiagrammForm::keyFilterTurnsLettersIntoZero()
     QCOMPARE(m_beeps, beeps);
 }
 
-void TstDiagrammForm::loneMinusShowsOneErrorThenTheNumberCounts()
+// "-" on the way to "-5": nothing is said while the keys come, the box comes once the typing pauses,
+// and the next keystroke that makes a number counts.
+void TstDiagrammForm::loneMinusShowsOneErrorWhenTheTypingPauses()
 {
     startEditing(1, 1);
     type(u"-"_s);
     QCoreApplication::processEvents();
+    QCOMPARE(m_ui->shown.size(), 0);
+    QTRY_COMPARE(m_ui->shown.size(), 1);
     QCOMPARE(m_ui->takeErrors(), QStringList{u"'-' ist kein gültiger Gleitkommawert."_s});
     QCOMPARE(m_form->PSeries().points()[0].value, 10.0);
-    type(u"5"_s);
-    QCoreApplication::processEvents();
+    startEditing(1, 1);
+    type(u"-5"_s);
     QCOMPARE(m_form->PSeries().points()[0].value, -5.0);
+    QTest::qWait(4 * m_form->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 1);
 }
 
 void TstDiagrammForm::fastTypingShowsNoErrorForATextThatBecameANumber()
 {
-    startEditing(1, 1);
-    type(u"-5"_s);
-    QCoreApplication::processEvents();
+    QLineEdit *editor = startEditing(1, 1);
+    for (const QChar key : u"-5,25"_s) {
+        QTest::keyClick(editor, key.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(4 * m_form->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 0);
-    QCOMPARE(m_form->PSeries().points()[0].value, -5.0);
+    QCOMPARE(editor->text(), u"-5,25"_s);
+    QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
 
     // Two commas typed fast: the text stays wrong, one box tells it.
     type(u",1,"_s);
-    QCoreApplication::processEvents();
-    QCOMPARE(m_ui->takeErrors(), QStringList{u"'-5,1,' ist kein gültiger Gleitkommawert."_s});
-    QCOMPARE(m_form->PSeries().points()[0].value, -5.1);
+    QTRY_COMPARE(m_ui->shown.size(), 1);
+    QCOMPARE(m_ui->takeErrors(), QStringList{u"'-5,25,1,' ist kein gültiger Gleitkommawert."_s});
+    QTest::qWait(4 * m_form->typingPauseMs);
+    QCOMPARE(m_ui->shown.size(), 1);
+    QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
+}
+
+void TstDiagrammForm::leavingTheCellShowsTheErrorOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("Tab keeps the text and tells") << int(Qt::Key_Tab) << QStringList{u"'-' ist kein gültiger Gleitkommawert."_s} << u"-"_s;
+    QTest::newRow("Enter keeps the text and tells") << int(Qt::Key_Return) << QStringList{u"'-' ist kein gültiger Gleitkommawert."_s} << u"-"_s;
+    QTest::newRow("Escape drops the text, nothing to tell") << int(Qt::Key_Escape) << QStringList() << u"10"_s;
+}
+
+void TstDiagrammForm::leavingTheCellShowsTheErrorOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, cell);
+    m_form->typingPauseMs = 60000;
+    QLineEdit *editor = startEditing(1, 1);
+    type(u"-"_s);
+    QTest::keyClick(editor, Qt::Key(key));
+    QTest::qWait(50);
+    QCOMPARE(m_ui->takeErrors(), errors);
+    QCOMPARE(m_ui->shown.size(), errors.size());
+    QCOMPARE(m_form->cell(1, 1), cell);
+    QCOMPARE(m_form->PSeries().points()[0].value, 10.0);
 }
 
 void TstDiagrammForm::clearedValueCellKeepsThePointsValue()
@@ -240,13 +284,15 @@ void TstDiagrammForm::countFillsOnlyEmptyCellsEvenWhenUnchanged()
     QCOMPARE(fresh.PSeries().count(), 0);
     fresh.setElementCount(8);
     QCOMPARE(fresh.PSeries().count(), 8);
+    QSet<QString> colours;
     for (int row = 1; row <= 8; ++row) {
         QVERIFY(QRegularExpression(u"^[a-x]$"_s).match(fresh.cell(0, row)).hasMatch());
         QVERIFY(fresh.cell(1, row).toInt() >= 0 && fresh.cell(1, row).toInt() <= 99);
-        QVERIFY(fresh.cell(2, row).toInt() >= 0 && fresh.cell(2, row).toInt() <= 9999999);
+        colours.insert(fresh.cell(2, row));
         QCOMPARE(fresh.PSeries().points()[row - 1].value, fresh.cell(1, row).toDouble());
         QCOMPARE(fresh.PSeries().points()[row - 1].label, fresh.cell(0, row));
     }
+    QCOMPARE(colours.size(), 8);  // no two slices alike
 
     // Growing keeps what the cells hold and fills the new rows.
     m_form->setElementCount(3);
@@ -313,6 +359,21 @@ void TstDiagrammForm::printGoesToTheProgramsPrinterWithoutADialog()
     control<QToolButton>(u"ToolButton13"_s)->click();
     QCOMPARE(m_ui->shown.size(), 0);
     QVERIFY(kb::testfiles::readBytes(dir.filePath(u"chart.pdf"_s)).startsWith("%PDF"));
+}
+
+// With no printer in the system and none chosen, a print asks for a PDF file, for that print only.
+void TstDiagrammForm::withoutAnyPrinterPrintAsksForAPdfFileEachTime()
+{
+    m_form->printerAvailable = [] { return false; };
+    QTemporaryDir dir;
+    m_ui->fileNames << dir.filePath(u"diagramm.pdf"_s) << QString();
+    control<QToolButton>(u"ToolButton13"_s)->click();
+    QVERIFY(kb::testfiles::readBytes(dir.filePath(u"diagramm.pdf"_s)).startsWith("%PDF"));
+    QCOMPARE(m_printer->outputFileName(), QString());
+    control<QToolButton>(u"ToolButton13"_s)->click();
+    QCOMPARE(m_ui->texts(ScriptedUiServices::Kind::SaveFile),
+             (QStringList{u"PDF-Dokumente (*.pdf)"_s, u"PDF-Dokumente (*.pdf)"_s}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"diagramm.pdf"_s});
 }
 
 void TstDiagrammForm::legendButtonsAndMenuEntries()

@@ -1,5 +1,6 @@
 #include "BookingExport.h"
 #include "Clock.h"
+#include "FormatSettings.h"
 #include "ExportCommands.h"
 #include "HelpViewer.h"
 #include "LedgerFixture.h"
@@ -9,6 +10,7 @@
 #include "TExportForm.h"
 #include "TestFiles.h"
 #include "UiCheck.h"
+#include "WorkbookCells.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,6 +24,8 @@ using namespace kb::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString CsvFilter = u"CSV-Dateien (*.csv *.txt)"_s;
 
 const QString Header = u"Datum;BelegNr;Konto;Gegenkonto;Buchungsbetrag;UMSTinProzent;UMSTinEURO;"
                        "Nettobuchungsbetrag;Bestand/Saldo;Text"_s;
@@ -43,7 +47,7 @@ const QStringList Bookings = {
 };
 
 const QStringList March = {
-    u"05.03.2007;17;4650;1000;11,9;19;1,9;10;229,45;\"Kaffee \"Spezial\"\""_s,
+    u"05.03.2007;17;4650;1000;11,9;19;1,9;10;229,45;\"Kaffee \"\"Spezial\"\"\""_s,
     u"31.03.2007;R-2;1000;8400;100;19;15,9664;84,0336;324,45;\"Trinkgeld 5 €\""_s,
     u"01.03.2007;3;1000;9000;242,35;0;0;242,35;241,35;\"Anfang\""_s,
 };
@@ -58,6 +62,34 @@ void type(QDialog &dialog, const QStringList &texts)
 void click(QDialog &dialog, const QString &name)
 {
     QTest::mouseClick(dialog.findChild<QPushButton *>(name), Qt::LeftButton);
+}
+
+// Reads a semicolon file as a spreadsheet does: a quoted field runs to its closing quote, line
+// breaks included, and "" inside it is one quote.
+QList<QStringList> readAsSpreadsheet(const QString &text)
+{
+    QList<QStringList> records{{QString()}};
+    const auto next = [&text](qsizetype i) { return i + 1 < text.size() ? text.at(i + 1) : QChar(); };
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted && c == u'"' && next(i) == u'"') {
+            records.last().last() += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u';') {
+            records.last() << QString();
+        } else if (!quoted && c == u'\r' && next(i) == u'\n') {
+            records << QStringList{QString()};
+            ++i;
+        } else {
+            records.last().last() += c;
+        }
+    }
+    if (records.last() == QStringList{QString()})
+        records.removeLast();
+    return records;
 }
 
 QString shownPreview(QDialog &dialog)
@@ -86,6 +118,10 @@ private slots:
     void cannotCreateFileKeepsTheDialogOpen();
     void charactersOutsideTheCodePage();
     void cancelledSaveDialogKeepsTheDialogOpen();
+    void quotedLastField_data();
+    void quotedLastField();
+    void csvReaderGetsEveryBookingBack();
+    void savesTheBookingsAsAWorkbook();
 
 private:
     std::unique_ptr<TExportForm> form(const QDate &today);
@@ -95,6 +131,7 @@ private:
     std::unique_ptr<TDataForm> m_data;
     std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<FixedClock> m_clock;
+    FormatSettings m_formats;
 };
 
 void TstExportForm::init()
@@ -118,7 +155,7 @@ void TstExportForm::cleanup()
 std::unique_ptr<TExportForm> TstExportForm::form(const QDate &today)
 {
     m_clock = std::make_unique<FixedClock>(today);
-    auto dialog = std::make_unique<TExportForm>(*m_data, *m_ui, *m_clock, *m_help);
+    auto dialog = std::make_unique<TExportForm>(*m_data, *m_ui, *m_clock, *m_help, m_formats);
     dialog->FormShow();
     return dialog;
 }
@@ -177,7 +214,7 @@ void TstExportForm::opensWithTheCurrentMonth()
         click(dialog, u"BtnCancel"_s);
         return dialog.result();
     });
-    ExportCommands::Buchungenexportieren1Click(*m_data, *m_ui, clock, *m_help, nullptr);
+    ExportCommands::Buchungenexportieren1Click(*m_data, *m_ui, clock, *m_help, m_formats, nullptr);
     QCOMPARE(preview, (QStringList{Header} + March).join(u'\n'));
     QCOMPARE(columns.join(u';'), Header);
     QVERIFY(openAfterEscape);
@@ -245,7 +282,7 @@ void TstExportForm::accountNotSeenByTheAccountCursor()
     m_data->KontenTable.setFilter(u"Konto<>'4650'"_s);
     m_data->KontenTable.setFiltered(true);
     auto dialog = form(QDate(2007, 3, 20));
-    QCOMPARE(dialog->previewLines().value(1), u"05.03.2007;17;< Fehler >;1000;11,9;19;1,9;10;229,45;\"Kaffee \"Spezial\"\""_s);
+    QCOMPARE(dialog->previewLines().value(1), u"05.03.2007;17;< Fehler >;1000;11,9;19;1,9;10;229,45;\"Kaffee \"\"Spezial\"\"\""_s);
     QCOMPARE(dialog->previewLines().value(2).left(26), u"31.03.2007;R-2;1000;8400;1"_s);
     QCOMPARE(m_data->KontenTable.fieldByName(u"Konto"_s).asString(), u"9000"_s);
 }
@@ -260,15 +297,17 @@ void TstExportForm::savesThePreviewAsLastBuilt()
     QTemporaryDir target;
     const QString path = target.filePath(u"März.csv"_s);
     m_ui->fileNames << path;
+    m_ui->selectedFilters << CsvFilter;
     click(*dialog, u"BtnOK"_s);
 
     QCOMPARE(m_ui->shown, (QList<ScriptedUiServices::Shown>{
                               {ScriptedUiServices::Kind::SaveFile, u"Daten exporieren"_s,
-                               u"CSV-Dateien (*.csv *.txt);;alle Dateien (*)"_s, u"Export20070305.csv"_s}}));
+                               u"CSV-Dateien (*.csv *.txt);;Excel-Arbeitsmappe (*.xlsx);;alle Dateien (*)"_s,
+                               u"Export20070305.csv"_s}}));
     QCOMPARE(testfiles::readBytes(path),
              QByteArray("Datum;BelegNr;Konto;Gegenkonto;Buchungsbetrag;UMSTinProzent;UMSTinEURO;"
                         "Nettobuchungsbetrag;Bestand/Saldo;Text\r\n"
-                        "05.03.2007;17;4650;1000;11,9;19;1,9;10;229,45;\"Kaffee \"Spezial\"\"\r\n"
+                        "05.03.2007;17;4650;1000;11,9;19;1,9;10;229,45;\"Kaffee \"\"Spezial\"\"\"\r\n"
                         "31.03.2007;R-2;1000;8400;100;19;15,9664;84,0336;324,45;\"Trinkgeld 5 \x80\"\r\n"
                         "01.03.2007;3;1000;9000;242,35;0;0;242,35;241,35;\"Anfang\"\r\n"));
     QCOMPARE(finished.count(), 1);
@@ -282,6 +321,7 @@ void TstExportForm::cannotCreateFileKeepsTheDialogOpen()
     QTemporaryDir target;
     const QString path = target.filePath(u"fehlt/Export.csv"_s);
     m_ui->fileNames << path;
+    m_ui->selectedFilters << CsvFilter;
     click(*dialog, u"BtnOK"_s);
     QCOMPARE(m_ui->takeErrors(), QStringList{u"Datei %1 kann nicht erstellt werden."_s.arg(path)});
     QCOMPARE(finished.count(), 0);
@@ -297,6 +337,7 @@ void TstExportForm::charactersOutsideTheCodePage()
     QTemporaryDir target;
     const QString path = target.filePath(u"Export.csv"_s);
     m_ui->fileNames << path;
+    m_ui->selectedFilters << CsvFilter;
     auto dialog = form(QDate(2007, 3, 5));
     click(*dialog, u"BtnOK"_s);
     QVERIFY(testfiles::readBytes(path).endsWith(";\"Anfang ? Kasse ?\"\r\n"));
@@ -312,6 +353,72 @@ void TstExportForm::cancelledSaveDialogKeepsTheDialogOpen()
     m_ui->fileNames << QString();
     click(*dialog, u"BtnOK"_s);
     QCOMPARE(finished.count(), 0);
+}
+
+void TstExportForm::quotedLastField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("without a quote the bytes stay") << u"Bewirtung; Kunde"_s << u"\"Bewirtung; Kunde\""_s;
+    QTest::newRow("a quote at the end is doubled") << u"Fachzeitschrift \"Back-Journal\""_s
+                                                   << u"\"Fachzeitschrift \"\"Back-Journal\"\"\""_s;
+    QTest::newRow("a lone quote") << u"\""_s << u"\"\"\"\""_s;
+    QTest::newRow("empty text") << QString() << u"\"\""_s;
+}
+
+void TstExportForm::quotedLastField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(BookingExport::quotedText(text), field);
+}
+
+// A text ending in a quote once pulled the next booking into its cell, so that bookings went
+// missing from a spreadsheet's sums.
+void TstExportForm::csvReaderGetsEveryBookingBack()
+{
+    m_fixture->execute({u"UPDATE KASSE SET Text = 'Fachzeitschrift \"Back-Journal\"' WHERE Nr = 2"_s});
+    auto dialog = form(QDate(2007, 3, 5));
+    QTemporaryDir target;
+    const QString path = target.filePath(u"Export.csv"_s);
+    m_ui->fileNames << path;
+    m_ui->selectedFilters << CsvFilter;
+    click(*dialog, u"BtnOK"_s);
+    const QList<QStringList> records = readAsSpreadsheet(QString::fromLatin1(testfiles::readBytes(path)));
+    QCOMPARE(records.size(), 4);
+    QStringList texts;
+    for (const QStringList &record : records) {
+        QCOMPARE(record.size(), 10);
+        texts << record.last();
+    }
+    QCOMPARE(texts, (QStringList{u"Text"_s, u"Kaffee \"Spezial\""_s, u"Fachzeitschrift \"Back-Journal\""_s, u"Anfang"_s}));
+}
+
+// The workbook holds the preview's bookings with their header; its name gets the extension of
+// the type chosen. Dates are dates, amounts are money, texts stay whole.
+void TstExportForm::savesTheBookingsAsAWorkbook()
+{
+    auto dialog = form(QDate(2007, 3, 5));
+    QTemporaryDir target;
+    m_ui->fileNames << target.filePath(u"März.csv"_s);
+    m_ui->selectedFilters << u"Excel-Arbeitsmappe (*.xlsx)"_s;
+    click(*dialog, u"BtnOK"_s);
+    QVERIFY(!QFileInfo::exists(target.filePath(u"März.csv"_s)));
+    const QMap<QString, testfiles::WorkbookCell> cells = testfiles::workbookCells(target.filePath(u"März.xlsx"_s));
+    const QString money = u"#,##0.00 \"€\";-#,##0.00 \"€\""_s;
+    QCOMPARE(cells.value(u"A1"_s).value, u"Datum"_s);
+    QCOMPARE(cells.value(u"J1"_s).value, u"Text"_s);
+    QCOMPARE(cells.value(u"A2"_s), (testfiles::WorkbookCell{u"39146"_s, u"dd.mm.yyyy"_s}));
+    QCOMPARE(cells.value(u"B2"_s), (testfiles::WorkbookCell{u"17"_s, {}}));
+    QCOMPARE(cells.value(u"C2"_s), (testfiles::WorkbookCell{u"4650"_s, {}}));
+    QCOMPARE(cells.value(u"E2"_s), (testfiles::WorkbookCell{u"11.9"_s, money}));
+    QCOMPARE(cells.value(u"F2"_s), (testfiles::WorkbookCell{u"19"_s, {}}));
+    QCOMPARE(cells.value(u"I3"_s), (testfiles::WorkbookCell{u"324.45"_s, money}));
+    QCOMPARE(cells.value(u"J2"_s).value, u"Kaffee \"Spezial\""_s);
+    QCOMPARE(cells.value(u"J3"_s).value, u"Trinkgeld 5 €"_s);
+    QVERIFY(cells.contains(u"J4"_s));
+    QVERIFY(!cells.contains(u"A5"_s));
+    QCOMPARE(m_ui->shown.size(), 1);
 }
 
 QTEST_MAIN(TstExportForm)

@@ -14,6 +14,8 @@
 #include "ScriptedUiServices.h"
 #include "TestFiles.h"
 #include "TextExport.h"
+#include "WorkbookCells.h"
+#include "XlsxExport.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -106,7 +108,9 @@ private:
     CsvExport m_csv;
     HtmlExport m_html;
     PdfFileExport m_pdf;
-    std::vector<const ReportExport *> m_exports{&m_text, &m_rtf, &m_csv, &m_html, &m_pdf};
+    FormatSettings m_formats;
+    XlsxExport m_xlsx{m_formats};
+    std::vector<const ReportExport *> m_exports{&m_text, &m_rtf, &m_csv, &m_html, &m_pdf, &m_xlsx};
 
 private slots:
     void preparedReportFileReadsBackEqual()
@@ -159,7 +163,7 @@ private slots:
         const QRegularExpression kasse(u"Kasse +15,00 €"_s);
         QVERIFY(TextExport::text(report).contains(kasse));
         QVERIFY(HtmlExport::html(report).contains(u">Bank</td><td style=\"text-align:right\">19,50 €</td>"_s));
-        QVERIFY(RtfExport::rtf(report).contains("\\tab \\fs18 Porto\\tab \\fs18 3,00 \\u8364?"));
+        QVERIFY(RtfExport::rtf(report).contains("\\tab{\\f0\\fs18 Porto}\\tab{\\f0\\fs18 3,00 \\u8364?}"));
         QCOMPARE(CsvExport::lines(report).size(), 6);
         if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
@@ -202,6 +206,96 @@ private slots:
         QCOMPARE(lines[130], u"18.03.2007;\"Zeile 129; \"\"zitiert\"\"\";160,485"_s);
     }
 
+    // The rows of each group carry the group's values, whatever page they stand on.
+    void dataRowsNameTheirGroups()
+    {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < 80; ++i)
+            rows.push_back({Value(i < 70 ? u"Kasse"_s : u"Bank"_s), Value(qint64(i + 1)), Value(Money::fromUnits(10000 * (i + 1)))});
+        MemoryDataset data({u"Konto"_s, u"Nr"_s, u"Betrag"_s}, rows);
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, data);
+        ReportTemplate t;
+        DataSection section;
+        section.groups.push_back(Group{u"Konto"_s, false, false,
+                                       Band{5, {textObject({}, 0, 20, u"Konto:"_s), textObject(u"Konto"_s, 20, 40, u"[Konto]"_s)}},
+                                       std::nullopt});
+        section.detail = Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s), textObject(u"Betrag"_s, 20, 30, u"[Betrag]"_s)}};
+        t.data.push_back(section);
+        const PreparedReport report = prepare(t, datasets, u"D"_s);
+        QVERIFY(report.pageCount() >= 2);
+        const QStringList lines = CsvExport::lines(report);
+        QCOMPARE(lines.size(), 81);
+        QCOMPARE(lines[0], u"Konto;Nr;Betrag"_s);
+        QCOMPARE(lines[1], u"Kasse;1;1"_s);
+        QCOMPARE(lines[70], u"Kasse;70;70"_s);
+        QCOMPARE(lines[71], u"Bank;71;71"_s);
+    }
+
+    void workbookHoldsTheDataRowsAsTyped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"bericht.xlsx"_s);
+        m_xlsx.write(m_report, path);
+        const QMap<QString, testfiles::WorkbookCell> cells = testfiles::workbookCells(path);
+        QCOMPARE(cells.value(u"A1"_s).value, u"Datum"_s);
+        QCOMPARE(cells.value(u"B1"_s).value, u"Text"_s);
+        QCOMPARE(cells.value(u"C1"_s).value, u"Betrag"_s);
+        QCOMPARE(cells.value(u"A2"_s), (testfiles::WorkbookCell{u"39142"_s, u"dd.mm.yyyy"_s}));
+        QCOMPARE(cells.value(u"B2"_s).value, u"Zeile 0; \"zitiert\""_s);
+        QCOMPARE(cells.value(u"C131"_s), (testfiles::WorkbookCell{u"160.485"_s, u"#,##0.00 \"€\";-#,##0.00 \"€\""_s}));
+        QVERIFY(!cells.contains(u"A132"_s));
+        QVERIFY_THROWS_EXCEPTION(Error, m_xlsx.write(m_report, dir.filePath(u"fehlt/bericht.xlsx"_s)));
+    }
+
+    // Tab stops count from the paragraph's left edge: each one right of the one before and of the
+    // edge, one per piece of text, so that a word processor keeps every value in its column.
+    void rtfTabStopsStandWhereTheColumnsDo()
+    {
+        const QByteArray rtf = RtfExport::rtf(m_report) + RtfExport::rtf(chartPage(ChartType::Pie));
+        QVERIFY(!rtf.contains("\\li"));
+        const QRegularExpression stop(u"\\\\tx(\\d+)"_s);
+        int paragraphs = 0;
+        for (const QByteArray &paragraph : rtf.split('\n')) {
+            if (!paragraph.startsWith("\\pard"))
+                continue;
+            ++paragraphs;
+            long previous = 0;
+            int stops = 0;
+            for (const QRegularExpressionMatch &m : stop.globalMatch(QString::fromLatin1(paragraph))) {
+                QVERIFY2(m.captured(1).toLong() > previous, paragraph.constData());
+                previous = m.captured(1).toLong();
+                ++stops;
+            }
+            QCOMPARE(paragraph.count("\\tab{"), stops);
+        }
+        QVERIFY(paragraphs > 3 * m_report.pageCount());
+    }
+
+    // The text export widens a column rather than cutting a figure or a text.
+    void textExportNeverCuts()
+    {
+        MemoryDataset data({u"Konto"_s, u"Betrag"_s}, {{Value(u"Geldtransit an Bank"_s), Value(Money::fromUnits(10026789000))},
+                                                      {Value(u"Porto"_s), Value(Money::fromUnits(164126000))}});
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, data);
+        ReportTemplate t;
+        DataSection section;
+        ReportObject amount = textObject(u"Betrag"_s, 20, 14, u"[Betrag]"_s);
+        amount.hAlign = HAlign::Right;
+        amount.format = u"number:2"_s;
+        ReportObject account = textObject(u"Konto"_s, 0, 20, u"[Konto]"_s);
+        account.wordWrap = true;
+        account.stretch = true;
+        section.detail = Band{5, {account, amount, textObject(u"Rand"_s, 34, 10, u"|"_s)}};
+        t.data.push_back(section);
+        const QStringList lines = TextExport::text(prepare(t, datasets, u"D"_s)).split(u"\r\n"_s);
+        QVERIFY2(lines.filter(u"1.002.678,90 |"_s).size() == 1, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.filter(u"16.412,60 |"_s).size() == 1, qPrintable(lines.join(u'\n')));
+        QVERIFY(lines.join(u' ').simplified().startsWith(u"Geldtransit"_s));
+        QVERIFY(lines.join(u' ').contains(u"Bank"_s));
+    }
+
     void drawingFreeExportsKeepPagesAndCharacters()
     {
         const QString text = TextExport::text(m_report);
@@ -209,8 +303,8 @@ private slots:
         QVERIFY(text.contains(u"01.03.2007      Zeile 0; \"zitiert\""_s));
         const QByteArray rtf = RtfExport::rtf(m_report);
         QVERIFY(rtf.startsWith("{\\rtf1\\ansi"));
-        QCOMPARE(rtf.count("\\page\n"), m_report.pageCount() - 1);
-        QVERIFY(rtf.contains("\\b \\fs18 \\u220?bersicht \\{\\u196?\\}"));
+        QCOMPARE(rtf.count("\\pagebb"), m_report.pageCount() - 1);
+        QVERIFY(rtf.contains("{\\f0\\fs18\\b \\u220?bersicht \\{\\u196?\\}}"));
         const QString html = HtmlExport::html(m_report, u"Bericht"_s);
         QCOMPARE(html.count(u"<table class=\"page\">"_s), m_report.pageCount());
         QVERIFY(html.contains(u"Zeile 0; &quot;zitiert&quot;"_s));
@@ -228,6 +322,7 @@ private slots:
         QTest::newRow("HTML") << u"HTML file (*.htm)"_s << u"b.html"_s << u"b.htm"_s;
         QTest::newRow("RTF") << u"Rich Text file (*.rtf)"_s << u"b"_s << u"b.rtf"_s;
         QTest::newRow("PDF") << u"PDF file (*.pdf)"_s << u"b"_s << u"b.pdf"_s;
+        QTest::newRow("workbook") << u"Excel workbook (*.xlsx)"_s << u"b.csv"_s << u"b.xlsx"_s;
     }
 
     void saveOffersTheFormatsInOrderAndGivesTheNameTheirExtension()
@@ -240,7 +335,7 @@ private slots:
         QPrinter printer;
         PreviewWindow preview(m_report, ui, printer, m_exports, false, PreviewButtons{});
         QCOMPARE(preview.saveFilters(), u"Report file (*.frp);;ASCII Text file (*.txt);;Rich Text file (*.rtf);;"
-                                        "CSV File (*.csv);;HTML file (*.htm);;PDF file (*.pdf)"_s);
+                                        "CSV File (*.csv);;HTML file (*.htm);;PDF file (*.pdf);;Excel workbook (*.xlsx)"_s);
         ui.fileNames << dir.filePath(name);
         ui.selectedFilters << filter;
         preview.action(u"save"_s)->trigger();
@@ -277,15 +372,43 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath(u"x.csv"_s)));
     }
 
-    void withoutPrinterPrintIsDisabledAndSaveStillWorks()
+    void printWorksWithoutAnyPrinterInTheSystem_data()
     {
+        QTest::addColumn<bool>("fileChosenInSetup");
+        QTest::newRow("nothing set up: asks for a PDF file") << false;
+        QTest::newRow("a PDF file set up: the print dialog prints to it") << true;
+    }
+
+    // Print is never disabled: without a printer the pages go to a PDF file, the one chosen under
+    // "Drucker einrichten" or, without one, a file asked for this print.
+    void printWorksWithoutAnyPrinterInTheSystem()
+    {
+        QFETCH(bool, fileChosenInSetup);
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            QSKIP("pdfinfo (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"gedruckt.pdf"_s);
         ScriptedUiServices ui;
         QPrinter printer;
-        PreviewWindow without(m_report, ui, printer, m_exports, false, PreviewButtons{});
-        QVERIFY(!without.action(u"print"_s)->isEnabled());
-        QVERIFY(without.action(u"save"_s)->isEnabled());
-        PreviewWindow with(m_report, ui, printer, m_exports, true, PreviewButtons{});
-        QVERIFY(with.action(u"print"_s)->isEnabled());
+        if (fileChosenInSetup) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            ui.expectDialog(u"QPrintDialog"_s, [](QDialog &) { return int(QDialog::Accepted); });
+        } else {
+            ui.fileNames << path;
+        }
+        PreviewWindow preview(m_report, ui, printer, m_exports, false, PreviewButtons{});
+        QVERIFY(preview.action(u"print"_s)->isEnabled());
+        preview.action(u"print"_s)->trigger();
+        QVERIFY(ui.allAnswersTaken());
+        QCOMPARE(ui.texts(ScriptedUiServices::Kind::SaveFile),
+                 fileChosenInSetup ? QStringList() : QStringList{u"PDF file (*.pdf)"_s});
+        QProcess info;
+        info.start(u"pdfinfo"_s, {path});
+        QVERIFY(info.waitForFinished());
+        QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()).section(u"Pages:"_s, 1).section(u'\n', 0, 0).trimmed(),
+                 QString::number(m_report.pageCount()));
+        QCOMPARE(printer.outputFileName(), fileChosenInSetup ? path : QString());
     }
 
     void printingSendsThePageRangeAsOftenAsAsked()

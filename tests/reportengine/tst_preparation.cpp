@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace kb;
 using namespace kb::report;
 using namespace kb::test;
@@ -19,6 +21,28 @@ std::vector<std::vector<Value>> bookings(int count)
     return rows;
 }
 
+// Numbered rows without amounts, the first inA of them in group A, the rest in group B.
+std::vector<std::vector<Value>> groupRows(int inA, int count)
+{
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({Value(qint64(i + 1)), Value(Money()), Value(i < inA ? u"A"_s : u"B"_s)});
+    return rows;
+}
+
+// The pages of one data band over the rows, in the groups given; the dataset "D" is the main one.
+PreparedReport detailOnly(ReportDataset &rows, const Band &detail, const std::vector<Group> &groups = {})
+{
+    DatasetRegistry datasets;
+    datasets.add(u"D"_s, rows);
+    ReportTemplate t;
+    DataSection section;
+    section.groups = groups;
+    section.detail = detail;
+    t.data.push_back(section);
+    return prepare(t, datasets, u"D"_s);
+}
+
 // A ledger-like list: numbered rows with amounts, running totals carried from page to page.
 ReportTemplate carriedTemplate()
 {
@@ -28,7 +52,8 @@ ReportTemplate carriedTemplate()
     DataSection section;
     section.detail = Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s), textObject(u"Betrag"_s, 20, 30, u"[Betrag]"_s)}};
     t.data.push_back(section);
-    t.carriedForward = Band{5, {textObject(u"Uebertrag"_s, 0, 40, u"[SUM(Betrag, running)]"_s)}};
+    t.carriedForward = Band{5, {textObject(u"Seite"_s, 0, 40, u"[SUM(Betrag, page)]"_s),
+                                textObject(u"Uebertrag"_s, 40, 40, u"[SUM(Betrag, running)]"_s)}};
     t.pageFooter = Band{6, {textObject({}, 0, 60, u"Seite [PAGE] von [PAGES]"_s)}};
     return t;
 }
@@ -65,6 +90,7 @@ class TstPreparation : public QObject
     Q_OBJECT
 
 private slots:
+    // Each page's own total and the running total carried to the next page, value by value.
     void carriedTotalOfAPageIsBroughtForwardOnTheNext()
     {
         CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
@@ -83,7 +109,7 @@ private slots:
             running += detailSum(p);
             QCOMPARE(carried.size(), page == r.pageCount() - 1 ? 0 : 1);
             if (!carried.isEmpty())
-                QCOMPARE(carried.first(), FormatSettings().formatCurrency(running));
+                QCOMPARE(carried.first(), FormatSettings().formatCurrency(detailSum(p)) + u'|' + FormatSettings().formatCurrency(running));
             QCOMPARE(texts(p, BandKind::PageFooter), QStringList{u"Seite %1 von %2"_s.arg(page + 1).arg(r.pageCount())});
         }
     }
@@ -158,18 +184,9 @@ private slots:
     void groupKeptTogetherMovesWhole()
     {
         // 40 rows of group A fill most of the first page; B's 20 rows would be split.
-        std::vector<std::vector<Value>> data;
-        for (int i = 0; i < 60; ++i)
-            data.push_back({Value(qint64(i + 1)), Value(Money()), Value(i < 40 ? u"A"_s : u"B"_s)});
-        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, data);
-        DatasetRegistry datasets;
-        datasets.add(u"D"_s, rows);
-        ReportTemplate t;
-        DataSection section;
-        section.groups.push_back(Group{u"Gruppe"_s, true, false, Band{5, {textObject({}, 0, 100, u"[Gruppe]"_s)}}, std::nullopt});
-        section.detail = Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s)}};
-        t.data.push_back(section);
-        const PreparedReport r = prepare(t, datasets, u"D"_s);
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, groupRows(40, 60));
+        const PreparedReport r = detailOnly(rows, Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s)}},
+                                            {Group{u"Gruppe"_s, true, false, Band{5, {textObject({}, 0, 100, u"[Gruppe]"_s)}}, std::nullopt}});
         QCOMPARE(r.pageCount(), 2);
         QCOMPARE(texts(r.pages[0], BandKind::Detail).size(), 40);
         QCOMPARE(texts(r.pages[1], BandKind::GroupHeader), QStringList{u"B"_s});
@@ -179,21 +196,78 @@ private slots:
     void wrappedTextStretchesItsBand()
     {
         CountingDataset rows({u"Text"_s}, {{Value(u"kurz"_s)}, {Value(QString(40, u'x').split(QString()).join(u' '))}, {Value(u"kurz"_s)}});
-        DatasetRegistry datasets;
-        datasets.add(u"D"_s, rows);
-        ReportTemplate t;
-        DataSection section;
         ReportObject text = textObject(u"Text"_s, 0, 30, u"[Text]"_s);
         text.wordWrap = true;
         text.stretch = true;
-        section.detail = Band{5, {text, textObject(u"Rand"_s, 30, 10, u"[LINE]"_s)}};
-        t.data.push_back(section);
-        const PreparedReport r = prepare(t, datasets, u"D"_s);
+        const PreparedReport r = detailOnly(rows, Band{5, {text, textObject(u"Rand"_s, 30, 10, u"[LINE]"_s)}});
         const auto &items = r.pages[0].items;
         QCOMPARE(items[0].height, 5.0f);
         QVERIFY(items[2].height > 10.0f);
         QCOMPARE(items[3].height, items[2].height); // the neighbour grows with its row
         QCOMPARE(items[4].y, items[2].y + items[2].height);
+    }
+
+    void groupGoingOnOverAPageBreakShowsItsHeaderAgain()
+    {
+        // Group A: 70 rows, more than a page; group B: 3 rows.
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, groupRows(70, 73));
+        const PreparedReport r = detailOnly(rows, Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s)}},
+                                            {Group{u"Gruppe"_s, false, false, Band{5, {textObject(u"Gruppe"_s, 0, 100, u"Gruppe [Gruppe]"_s)}},
+                                                   Band{5, {textObject({}, 0, 100, u"Summe [Gruppe]"_s)}}}});
+        QCOMPARE(r.pageCount(), 2);
+        QCOMPARE(texts(r.pages[0], BandKind::GroupHeader), QStringList{u"Gruppe A"_s});
+        QCOMPARE(texts(r.pages[1], BandKind::GroupHeader), (QStringList{u"Gruppe A"_s, u"Gruppe B"_s}));
+        const auto &top = r.pages[1].items.front();
+        QCOMPARE(top.band, BandKind::GroupHeader);
+        QCOMPARE(r.pages[1].items[1].text, texts(r.pages[1], BandKind::Detail).first());
+        QCOMPARE(texts(r.pages[1], BandKind::GroupFooter), (QStringList{u"Summe A"_s, u"Summe B"_s}));
+    }
+
+    void figureThatDoesNotFitIsDrawnSmallerThenItsBoxGrows_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("smallest"); // the font size expected at most
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("fits: unchanged") << 40.0 << 9.0 << 9.0 << false;
+        QTest::newRow("a little too wide: a smaller font") << 20.0 << 8.9 << 6.0 << false;
+        QTest::newRow("far too wide: 60 % and a wider box") << 8.0 << 5.4 << 5.4 << true;
+    }
+
+    // A right-aligned amount keeps its right edge: it shrinks, and grows to the left.
+    void figureThatDoesNotFitIsDrawnSmallerThenItsBoxGrows()
+    {
+        QFETCH(double, width);
+        QFETCH(double, smallest);
+        QFETCH(double, fontSize);
+        QFETCH(bool, grows);
+        CountingDataset rows({u"Betrag"_s}, {{Value(Money::fromUnits(99999999900))}});
+        ReportObject amount = textObject(u"Betrag"_s, 50, width, u"[Betrag]"_s);
+        amount.hAlign = HAlign::Right;
+        amount.format = u"number:2"_s;
+        const PreparedReport r = detailOnly(rows, Band{5, {amount}});
+        const Primitive &p = r.pages[0].items[0];
+        QCOMPARE(p.text, u"9.999.999,99"_s);
+        const double size = r.styleOf(p).font.size;
+        QVERIFY2(size <= smallest + 1e-9 && size >= fontSize - 1e-9, qPrintable(QString::number(size)));
+        QVERIFY(std::abs(p.x + p.width - (PageSetup().marginLeft + 50 + width)) < 0.01);
+        QCOMPARE(p.width > float(width), grows);
+    }
+
+    void textIsWrappedOrElidedNeverCutMidLetter()
+    {
+        const QString text = u"Geldtransit an Bank Geldtransitkontoverrechnung"_s;
+        CountingDataset rows({u"Text"_s}, {{Value(text)}});
+        ReportObject wrapped = textObject(u"Gewickelt"_s, 0, 22, u"[Text]"_s);
+        wrapped.wordWrap = true;
+        wrapped.stretch = true;
+        const PreparedReport r = detailOnly(rows, Band{5, {wrapped, textObject(u"Gekuerzt"_s, 30, 22, u"[Text]"_s)}});
+        const QStringList lines = r.pages[0].items[0].text.split(u'\n');
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+        const QString elided = r.pages[0].items[1].text;
+        QVERIFY2(elided.endsWith(u'…') && text.startsWith(elided.chopped(1)), qPrintable(elided));
+        QCOMPARE(r.pages[0].items[1].raw, Value(text));
     }
 
     void chartSumsTheValuePerLabelInOrderOfFirstAppearance_data()

@@ -8,7 +8,10 @@
 #include "ReportSql.h"
 #include "TextExport.h"
 #include "TextForms.h"
+#include "PageFonts.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +25,50 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const Period March2007{QDate(2007, 3, 1), QDate(2007, 3, 31)};
+const Period April2007{QDate(2007, 4, 1), QDate(2007, 4, 30)};
+
+// 400 bookings of April 2007 on income and expense accounts, most of them small, a few as large as
+// a cash book column takes (9.999.999,99), so that the carried totals pass ten million.
+QStringList longApril()
+{
+    const int accounts[] = {Erloese19, Buerobedarf, Erloese7, Porto};
+    const int percents[] = {19, 19, 7, 0};
+    const char16_t *names[] = {u"Erlöse 19 % USt", u"Bürobedarf", u"Erlöse 7 % USt", u"Porto"};
+    QStringList rows;
+    for (int i = 0; i < 400; ++i) {
+        const int kind = i % 4;
+        const qint64 cents = i % 97 == 10 ? 999999999 : qint64(i) * 7919 % 100000 + 1;
+        const qint64 vat = cents * percents[kind] / (100 + percents[kind]);
+        rows << u"(1, '2007-04-%1', 'L-%2', %3, %4, %5, %6, 'Zeile %2', %7, '%9', %8)"_s
+                    .arg(1 + i % 30, 2, 10, QChar(u'0')).arg(i)
+                    .arg(TextForms::plainNumber(Money::fromUnits(cents * 100)).replace(u',', u'.'))
+                    .arg(percents[kind])
+                    .arg(TextForms::plainNumber(Money::fromUnits(vat * 100)).replace(u',', u'.'))
+                    .arg(TextForms::plainNumber(Money::fromUnits((cents - vat) * 100)).replace(u',', u'.'))
+                    .arg(accounts[kind])
+                    .arg(kind == 1 || kind == 3 ? 1 : 0)
+                    .arg(QString::fromUtf16(names[kind]));
+    }
+    return {u"INSERT INTO KASSE (Firma_ID, Datum, BelegNr, Buchungsbetrag, UMSTinProzent, UMSTinEURO, "
+            "Nettobuchungsbetrag, Text, KontoID, Kontoname, Minuskonto) VALUES "_s + rows.join(u", "_s)};
+}
+
+// What the database says of one booking, in the cash book's columns.
+struct Booked
+{
+    Money income, expense, vat, balance;
+};
+
+// The value of the item of that tag in the band on the page, once per band instance.
+QList<report::Value> tagged(const report::PreparedReport &r, const report::PreparedPage &page, report::BandKind band, const QString &tag)
+{
+    QList<report::Value> values;
+    for (const report::Primitive &p : page.items) {
+        if (p.band == band && r.tagOf(p) == tag)
+            values << p.raw;
+    }
+    return values;
+}
 
 QString print1(TDataForm &data)
 {
@@ -38,6 +85,17 @@ private:
     std::unique_ptr<ReportFixture> m_f;
     std::optional<Period> m_period;
     std::unique_ptr<ReportPrintCommands> m_commands;
+
+    // The cash book of April with the 400 bookings of longApril().
+    const report::PreparedReport &printLongApril()
+    {
+        m_f->m_ledger.execute(longApril());
+        m_f->data->RenumberAndRebalance();
+        m_period = April2007;
+        m_f->expectPreview();
+        m_commands->Kassenbuch1Click();
+        return m_f->shown;
+    }
 
     void runCommand(const QString &handler)
     {
@@ -88,7 +146,8 @@ private slots:
             const QDate day(2007, 3, 31);
             CashReconciliation::describe(m_f->reports->reconciliation, Money::fromUnits(6568700),
                                          CashReconciliation::Booked{Money::fromInteger(650), day}, day);
-            ReportRunner::show(*m_f->reports, QStringLiteral("frDBDataSet3"), QStringLiteral("BarKasse.frf"));
+            ReportRunner::load(*m_f->reports, QStringLiteral("frDBDataSet3"), QStringLiteral("BarKasse.frf"));
+            m_f->reports->frReport1.showReport();
         } else {
             runCommand(handler);
         }
@@ -261,6 +320,112 @@ private slots:
         QCOMPARE(ReportSql::groups(nullptr, 1).size(), 3);
     }
 
+    // A few hundred bookings over many pages: every page's own totals, the totals it carries to the
+    // next and the ones the next brings forward agree with the database to the ten-thousandth;
+    // the whole text export is the golden file.
+    void longCashBookCarriesEveryTotalFromPageToPage()
+    {
+        const report::PreparedReport &r = printLongApril();
+        QVERIFY(r.pageCount() >= 8);
+
+        QHash<qint64, Booked> booked; // by lfdNr
+        Table &kasse = m_f->data->EditKasseTable;
+        kasse.open();
+        for (kasse.first(); !kasse.eof(); kasse.next()) {
+            const Money amount = kasse.fieldByName(u"Buchungsbetrag"_s).asMoney();
+            const bool minus = kasse.fieldByName(u"Minuskonto"_s).asBoolean();
+            booked.insert(kasse.fieldByName(u"lfdNr"_s).asInteger(),
+                          {minus ? Money() : amount, minus ? amount : Money(), kasse.fieldByName(u"UMSTinEURO"_s).asMoney(),
+                           kasse.fieldByName(u"Zeilenbestand"_s).asMoney()});
+        }
+        using report::BandKind;
+        Booked running;
+        int rows = 0;
+        for (int n = 0; n < r.pageCount(); ++n) {
+            const report::PreparedPage &page = r.pages[size_t(n)];
+            if (n > 0) {
+                QCOMPARE(tagged(r, page, BandKind::BroughtForward, u"Einnahme"_s), QList<report::Value>{running.income});
+                QCOMPARE(tagged(r, page, BandKind::BroughtForward, u"Ausgabe"_s), QList<report::Value>{running.expense});
+                QCOMPARE(tagged(r, page, BandKind::BroughtForward, u"USt"_s), QList<report::Value>{running.vat});
+                QCOMPARE(tagged(r, page, BandKind::BroughtForward, u"Bestand"_s), QList<report::Value>{running.balance});
+            }
+            Booked onPage;
+            for (const report::Value &lfdNr : tagged(r, page, BandKind::Detail, u"lfdNr"_s)) {
+                const Booked &b = booked.value(lfdNr.toInteger());
+                onPage.income += b.income;
+                onPage.expense += b.expense;
+                onPage.vat += b.vat;
+                running.balance = b.balance;
+                ++rows;
+            }
+            running.income += onPage.income;
+            running.expense += onPage.expense;
+            running.vat += onPage.vat;
+            if (n == r.pageCount() - 1) {
+                QVERIFY(tagged(r, page, BandKind::CarriedForward, u"Einnahme"_s).isEmpty());
+                continue;
+            }
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"EinnahmeSeite"_s), QList<report::Value>{onPage.income});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"AusgabeSeite"_s), QList<report::Value>{onPage.expense});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"UStSeite"_s), QList<report::Value>{onPage.vat});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"Einnahme"_s), QList<report::Value>{running.income});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"Ausgabe"_s), QList<report::Value>{running.expense});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"USt"_s), QList<report::Value>{running.vat});
+            QCOMPARE(tagged(r, page, BandKind::CarriedForward, u"Bestand"_s), QList<report::Value>{running.balance});
+        }
+        QCOMPARE(rows, 401);
+        QVERIFY(running.income > Money::fromInteger(10000000));
+        QVERIFY(matchesGolden(u"KassenbuchLang.txt"_s, CodePage1252::encode(report::TextExport::text(r))));
+    }
+
+    // No figure is cut: at the measuring resolution every number and date fits its box.
+    void everyFigureOfTheLongCashBookFitsItsBox()
+    {
+        const report::PreparedReport &r = printLongApril();
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(int(report::MeasuringDotsPerMm * 1000));
+        device.setDotsPerMeterY(int(report::MeasuringDotsPerMm * 1000));
+        int figures = 0;
+        for (const report::PreparedPage &page : r.pages) {
+            for (const report::Primitive &p : page.items) {
+                if (p.kind != report::ObjectKind::Text || p.text.isEmpty()
+                    || !(p.raw.isNumber() || p.raw.type() == report::Value::Type::Date))
+                    continue;
+                const QFontMetricsF metrics(report::toQFont(r.styleOf(p).font), &device);
+                const double needed = metrics.horizontalAdvance(p.text) / report::MeasuringDotsPerMm + 2 * report::TextPadding;
+                QVERIFY2(needed <= p.width + 1e-3, qPrintable(u"%1 needs %2 mm in %3 mm"_s.arg(p.text).arg(needed).arg(p.width)));
+                ++figures;
+            }
+        }
+        QVERIFY(figures > 6 * 400);
+    }
+
+    // The overviews' data rows name their account, and the group overview's their group.
+    void overviewCsvNamesTheAccountAndGroupOfEveryRow_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("accounts") << u"Kontenbersicht1Click"_s
+                                  << u"Konto;Kontoname;Art;Datum;Beleg;Text;UStProzent;USt;Netto;Betrag"_s
+                                  << u"9000;Anfangsbestand;Einnahmen;01.03.2007;B-001;Anfangsbestand;;0;500;500"_s;
+        QTest::newRow("groups") << u"Gruppenbersicht1Click"_s
+                                << u"Gruppe;Konto;Kontoname;Art;Datum;Beleg;Text;UStProzent;USt;Netto;Betrag"_s
+                                << u"Erlöse;8400;Erlöse 19 % USt;Einnahmen;02.03.2007;B-002;Tageseinnahmen;19;19;100;119"_s;
+    }
+
+    void overviewCsvNamesTheAccountAndGroupOfEveryRow()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QString, header);
+        QFETCH(QString, first);
+        m_f->expectPreview();
+        runCommand(handler);
+        const QStringList lines = report::CsvExport::lines(m_f->shown);
+        QCOMPARE(lines.value(0), header);
+        QCOMPARE(lines.value(1), first);
+    }
+
     void cashBookPdfHasItsPagesAndSearchableText()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -287,7 +452,8 @@ private slots:
         QVERIFY(extracted.contains(u"Beispielfirma"_s));
         QVERIFY(extracted.contains(u"Seite 1 von %1"_s.arg(m_f->shown.pageCount())));
         QVERIFY(extracted.contains(u"Übertrag auf Seite 2"_s));
-        QVERIFY(extracted.contains(u"Büromaterial; Ordner"_s));
+        QVERIFY(extracted.contains(u"Büromaterial;"_s));
+        QVERIFY(extracted.contains(u"Ordner und Papier"_s));
     }
 };
 
