@@ -58,11 +58,25 @@ void DatevCommands::install(ApplicationContext &context)
     addMenuItem(context);
     context.commands.install(QStringLiteral("DATEVExport1Click"), {QStringLiteral("DATEVExport1")},
                              [&context] { DATEVExport1Click(context); });
+    context.commands.install(QStringLiteral("DATEVExportZeitraum"),
+                             [&context](const Period &period) { DATEVExportZeitraum(context, period); });
     context.commands.install(QStringLiteral("DatevEinstellungenClick"), {},
                              [&context] { DatevEinstellungenClick(context); });
 }
 
 void DatevCommands::DATEVExport1Click(ApplicationContext &context)
+{
+    exportBatch(context, [&context] {
+        return TTimeSpanForm::ask(context.ui, context.clock, &context.mainWindow.window());
+    });
+}
+
+void DatevCommands::DATEVExportZeitraum(ApplicationContext &context, const Period &period)
+{
+    exportBatch(context, [&period] { return std::optional<Period>(period); });
+}
+
+void DatevCommands::exportBatch(ApplicationContext &context, const std::function<std::optional<Period>()> &askPeriod)
 {
     TDataForm &data = context.data;
     if (data.FirmaTable.recordCount() == 0) {
@@ -79,7 +93,7 @@ void DatevCommands::DATEVExport1Click(ApplicationContext &context)
             return;
         settings = DatevTables(data).settingsOf(company);
     }
-    const std::optional<Period> period = TTimeSpanForm::ask(context.ui, context.clock, &context.mainWindow.window());
+    const std::optional<Period> period = askPeriod();
     if (!period)
         return;
     const DatevExport batch(data, *settings, *period, context.clock.now());

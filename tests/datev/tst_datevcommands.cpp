@@ -54,6 +54,21 @@ void expectSettings(ScriptedUiServices &ui, const QString &beraternummer, const 
     });
 }
 
+// The user's part in the booking export dialog: types the six fields, presses "DATEV-Export ..."
+// and, the batch written, "Abbrechen".
+void expectBookingExport(ScriptedUiServices &ui, const QStringList &fields)
+{
+    ui.expectDialog(u"ExportForm"_s, [fields](QDialog &dialog) {
+        dialog.show();
+        const QStringList names{u"VonT"_s, u"VonM"_s, u"VonJ"_s, u"BisT"_s, u"BisM"_s, u"BisJ"_s};
+        for (int i = 0; i < names.size(); ++i)
+            dialog.findChild<QLineEdit *>(names.at(i))->setText(fields.at(i));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"BtnDatev"_s), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"BtnCancel"_s), Qt::LeftButton);
+        return dialog.result();
+    });
+}
+
 } // namespace
 
 class TstDatevCommands : public QObject
@@ -65,6 +80,7 @@ private slots:
     void cleanup();
 
     void theMenuItemStandsBelowTheBookingExport();
+    void theExportWritesTheBatchOfThePeriod_data();
     void theExportWritesTheBatchOfThePeriod();
     void missingSettingsAreAskedForFirst_data();
     void missingSettingsAreAskedForFirst();
@@ -113,15 +129,29 @@ void TstDatevCommands::theMenuItemStandsBelowTheBookingExport()
     QVERIFY(item->isEnabled());
 }
 
+void TstDatevCommands::theExportWritesTheBatchOfThePeriod_data()
+{
+    QTest::addColumn<bool>("fromTheBookingExport");
+    QTest::newRow("Datei → DATEV-Export ..., the period asked for") << false;
+    QTest::newRow("Buchungen exportieren, DATEV-Export ... for the period of its fields") << true;
+}
+
 void TstDatevCommands::theExportWritesTheBatchOfThePeriod()
 {
+    QFETCH(bool, fromTheBookingExport);
     start();
     storeSettings(m_program->data(), exampleSettings());
     ScriptedUiServices &ui = m_program->ui;
-    expectPeriod(ui, march2007);
     ui.fileNames << batchPath();
-    exportFromTheMenu();
+    if (fromTheBookingExport) {
+        expectBookingExport(ui, march2007);
+        m_program->control<QAction>(u"Buchungenexportieren1"_s)->trigger();
+    } else {
+        expectPeriod(ui, march2007);
+        exportFromTheMenu();
+    }
 
+    QVERIFY(ui.allAnswersTaken());
     const Shown save = ui.shown.at(1);
     QCOMPARE(save.kind, Kind::SaveFile);
     QCOMPARE(save.preset, u"EXTF_Buchungsstapel_Beispielfirma_20070301-20070331.csv"_s);
