@@ -86,9 +86,8 @@ void DatevCommands::exportBatch(ApplicationContext &context, const std::function
     const qint64 company = data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger();
     std::optional<DatevSettings> settings = DatevTables(data).settingsOf(company);
     if (!settings) {
-        const bool enter = context.ui.confirm(QStringLiteral("Für die Firma %1 sind noch keine DATEV-Einstellungen "
-                                                             "erfasst. Wollen Sie sie jetzt eintragen?")
-                                                  .arg(currentCompany(context)));
+        const bool enter = context.ui.confirm(DatevExport::noSettingsText(currentCompany(context))
+                                              + QStringLiteral(" Wollen Sie sie jetzt eintragen?"));
         if (!enter || !DatevEinstellungenClick(context))
             return;
         settings = DatevTables(data).settingsOf(company);

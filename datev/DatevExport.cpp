@@ -172,10 +172,9 @@ private:
 
 } // namespace
 
-QString DatevExportSummary::closingMessage(const QString &path) const
+QStringList DatevExportSummary::details() const
 {
-    QStringList lines{QStringLiteral("Der DATEV-Buchungsstapel wurde in die Datei %1 geschrieben.").arg(path), {},
-                      QStringLiteral("%1 %2 exportiert.").arg(counted(written, "Buchung", "Buchungen"), wasOrWere(written))};
+    QStringList lines{QStringLiteral("%1 %2 exportiert.").arg(counted(written, "Buchung", "Buchungen"), wasOrWere(written))};
     if (zeroLeftOut > 0)
         lines << QStringLiteral("%1 mit dem Betrag 0,00 %2 ausgelassen.")
                      .arg(counted(zeroLeftOut, "Buchung", "Buchungen"), wasOrWere(zeroLeftOut));
@@ -194,7 +193,13 @@ QString DatevExportSummary::closingMessage(const QString &path) const
         lines << QStringLiteral("%1 %2 auf 60 Zeichen gekürzt oder von Zeichen befreit, die das DATEV-Format nicht "
                                 "kennt.")
                      .arg(counted(textsChanged, "Buchungstext", "Buchungstexte"), wasOrWere(textsChanged));
-    return lines.join(QLatin1Char('\n'));
+    return lines;
+}
+
+QString DatevExportSummary::closingMessage(const QString &path) const
+{
+    return QStringLiteral("Der DATEV-Buchungsstapel wurde in die Datei %1 geschrieben.\n\n").arg(path)
+           + details().join(QLatin1Char('\n'));
 }
 
 DatevExport::DatevExport(TDataForm &data, const DatevSettings &settings, const Period &period,
@@ -276,6 +281,11 @@ QList<DatevBooking> DatevExport::readBookings(TDataForm &data)
 void DatevExport::write(const QString &path) const
 {
     CodePage1252::writeLines(path, m_lines);
+}
+
+QString DatevExport::noSettingsText(const QString &company)
+{
+    return QStringLiteral("Für die Firma %1 sind noch keine DATEV-Einstellungen erfasst.").arg(company);
 }
 
 QString DatevExport::defaultFileName(const QString &company, const Period &period)

@@ -24,7 +24,9 @@ struct DatevExportSummary
     // Booking texts cut to 60 characters, or holding line breaks or characters of no code page 1252.
     int textsChanged = 0;
 
-    // The closing message: how many bookings went into the file, and what was changed or left out.
+    // How many bookings went into the file, and what was changed or left out, a line each.
+    QStringList details() const;
+    // The closing message: where the file is, then the details.
     QString closingMessage(const QString &path) const;
 };
 
@@ -48,6 +50,8 @@ public:
 
     // "EXTF_Buchungsstapel_Beispielfirma_20070301-20070331.csv"
     static QString defaultFileName(const QString &company, const Period &period);
+    // "Für die Firma … sind noch keine DATEV-Einstellungen erfasst."
+    static QString noSettingsText(const QString &company);
 
 private:
     void checkSettings() const;
