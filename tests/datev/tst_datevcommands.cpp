@@ -1,8 +1,8 @@
 #include "CodePage1252.h"
 #include "DatevFixture.h"
+#include "DatevProgram.h"
 #include "DbComboBox.h"
 #include "DbEdit.h"
-#include "ProgramFixture.h"
 #include "TestFiles.h"
 #include "UiCheck.h"
 
@@ -23,20 +23,6 @@ using Kind = ScriptedUiServices::Kind;
 using Shown = ScriptedUiServices::Shown;
 
 namespace {
-
-const QStringList march2007{u"1"_s, u"3"_s, u"2007"_s, u"31"_s, u"3"_s, u"2007"_s};
-
-// The user's part in the period dialog: types the six fields and presses "Übernehmen".
-void expectPeriod(ScriptedUiServices &ui, const QStringList &fields)
-{
-    ui.expectDialog(u"TimeSpanForm"_s, [fields](QDialog &dialog) {
-        const QStringList names{u"VonT"_s, u"VonM"_s, u"VonJ"_s, u"BisT"_s, u"BisM"_s, u"BisJ"_s};
-        for (int i = 0; i < names.size(); ++i)
-            dialog.findChild<QLineEdit *>(names.at(i))->setText(fields.at(i));
-        dialog.findChild<QPushButton *>(u"BtnOK"_s)->click();
-        return dialog.result();
-    });
-}
 
 // The user's part in the settings dialog: types the numbers and presses "Speichern und Schließen",
 // or "Abbrechen" when there are none.
@@ -60,9 +46,7 @@ void expectBookingExport(ScriptedUiServices &ui, const QStringList &fields)
 {
     ui.expectDialog(u"ExportForm"_s, [fields](QDialog &dialog) {
         dialog.show();
-        const QStringList names{u"VonT"_s, u"VonM"_s, u"VonJ"_s, u"BisT"_s, u"BisM"_s, u"BisJ"_s};
-        for (int i = 0; i < names.size(); ++i)
-            dialog.findChild<QLineEdit *>(names.at(i))->setText(fields.at(i));
+        typePeriod(dialog, fields);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"BtnDatev"_s), Qt::LeftButton);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"BtnCancel"_s), Qt::LeftButton);
         return dialog.result();
@@ -99,8 +83,7 @@ private:
 void TstDatevCommands::init()
 {
     m_dir = std::make_unique<ProgramDirectory>();
-    m_dir->addBooking(1, u"2007-03-05"_s, u"B-0001"_s, u"119"_s, Erloese19, 1, u"119"_s);
-    m_dir->addBooking(1, u"2007-03-06"_s, u"B-0002"_s, u"23.8"_s, Buerobedarf, 2, u"95.2"_s);
+    addMarchBookings(*m_dir, u"B-0002"_s);
 }
 
 void TstDatevCommands::start()
@@ -144,10 +127,10 @@ void TstDatevCommands::theExportWritesTheBatchOfThePeriod()
     ScriptedUiServices &ui = m_program->ui;
     ui.fileNames << batchPath();
     if (fromTheBookingExport) {
-        expectBookingExport(ui, march2007);
+        expectBookingExport(ui, march2007Fields);
         m_program->control<QAction>(u"Buchungenexportieren1"_s)->trigger();
     } else {
-        expectPeriod(ui, march2007);
+        expectPeriod(ui, march2007Fields);
         exportFromTheMenu();
     }
 
@@ -192,7 +175,7 @@ void TstDatevCommands::missingSettingsAreAskedForFirst()
     if (enterThem)
         expectSettings(ui, beraternummer, u"55003"_s);
     if (exported) {
-        expectPeriod(ui, march2007);
+        expectPeriod(ui, march2007Fields);
         ui.fileNames << batchPath();
     }
     exportFromTheMenu();

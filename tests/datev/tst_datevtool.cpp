@@ -1,16 +1,13 @@
 #include "Clock.h"
 #include "CodePage1252.h"
 #include "DatevFixture.h"
+#include "DatevProgram.h"
 #include "DatevToolFormat.h"
-#include "ProgramFixture.h"
 #include "TestFiles.h"
 #include "UiCheck.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -21,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList march2007{u"--von"_s, u"01.03.2007"_s, u"--bis"_s, u"31.03.2007"_s};
+const QStringList march2007Options{u"--von"_s, u"01.03.2007"_s, u"--bis"_s, u"31.03.2007"_s};
 
 } // namespace
 
@@ -50,8 +47,7 @@ private:
 void TstDatevTool::init()
 {
     m_dir = std::make_unique<ProgramDirectory>();
-    m_dir->addBooking(1, u"2007-03-05"_s, u"B-0001"_s, u"119"_s, Erloese19, 1, u"119"_s);
-    m_dir->addBooking(1, u"2007-03-06"_s, u"R 7"_s, u"23.8"_s, Buerobedarf, 2, u"95.2"_s);
+    addMarchBookings(*m_dir, u"R 7"_s);
     m_out = std::make_unique<QTemporaryDir>();
 }
 
@@ -74,14 +70,7 @@ QByteArray TstDatevTool::exportFromTheMenu()
     RunningProgram program(m_dir->path());
     storeSettings(program.data(), exampleSettings());
     ScriptedUiServices &ui = program.ui;
-    ui.expectDialog(u"TimeSpanForm"_s, [](QDialog &dialog) {
-        const QStringList names{u"VonT"_s, u"VonM"_s, u"VonJ"_s, u"BisT"_s, u"BisM"_s, u"BisJ"_s};
-        const QStringList texts{u"1"_s, u"3"_s, u"2007"_s, u"31"_s, u"3"_s, u"2007"_s};
-        for (int i = 0; i < names.size(); ++i)
-            dialog.findChild<QLineEdit *>(names.at(i))->setText(texts.at(i));
-        dialog.findChild<QPushButton *>(u"BtnOK"_s)->click();
-        return dialog.result();
-    });
+    expectPeriod(ui, march2007Fields);
     const QString path = m_out->filePath(u"menu.csv"_s);
     ui.fileNames << path;
     program.control<QAction>(u"DATEVExport1"_s)->trigger();
@@ -104,7 +93,7 @@ void TstDatevTool::writesTheBytesOfTheMenuCommand()
     QTextStream out(&output);
     QTextStream err(&errors);
     const int status = ReportTool(out, err, {DatevToolFormat::format()}, clock)
-                           .run(QStringList{m_dir->path(), u"kassenbuch"_s} + march2007
+                           .run(QStringList{m_dir->path(), u"kassenbuch"_s} + march2007Options
                                 + QStringList{u"--firma"_s, u"Beispielfirma"_s, u"--format"_s, u"datev"_s,
                                               u"--datei"_s, path});
     QCOMPARE(errors, QString());
@@ -122,7 +111,7 @@ void TstDatevTool::refusesWithTheExportsMessageAndWritesNothing_data()
     QTest::addColumn<QString>("error");
     const QStringList datev{u"--format"_s, u"datev"_s, u"--datei"_s, u"batch.csv"_s};
     QTest::newRow("no DATEV settings")
-        << false << QStringList{u"kassenbuch"_s} + march2007 + datev << 1
+        << false << QStringList{u"kassenbuch"_s} + march2007Options + datev << 1
         << u"Für die Firma Beispielfirma sind noch keine DATEV-Einstellungen erfasst. Sie werden im Programm unter "
            "Stammdaten → Firmen → Firma bearbeiten → DATEV-Einstellungen eingetragen."_s;
     QTest::newRow("a period across two financial years")
@@ -130,7 +119,7 @@ void TstDatevTool::refusesWithTheExportsMessageAndWritesNothing_data()
         << u"Der Zeitraum vom 01.12.2006 bis 31.03.2007 umfasst zwei Wirtschaftsjahre (das Wirtschaftsjahr beginnt am "
            "01.01.). Ein DATEV-Buchungsstapel enthält nur Buchungen eines Wirtschaftsjahres: Exportieren Sie die Zeit "
            "bis zum 31.12.2006 und die ab dem 01.01.2007 getrennt."_s;
-    QTest::newRow("an overview as a batch") << true << QStringList{u"konten"_s} + march2007 + datev << 2
+    QTest::newRow("an overview as a batch") << true << QStringList{u"konten"_s} + march2007Options + datev << 2
                                             << u"Das Format datev gibt es nur für den Bericht kassenbuch."_s;
 }
 
