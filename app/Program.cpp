@@ -5,6 +5,7 @@
 #include "CashCountCommands.h"
 #include "ChartCommands.h"
 #include "CommandRegistry.h"
+#include "DatevCommands.h"
 #include "DesignCommands.h"
 #include "ExportCommands.h"
 #include "MasterDataCommands.h"
@@ -54,6 +55,7 @@ void Program::installCommands()
     ChartCommands::install(*m_context);
     CashCountCommands::install(*m_context);
     DesignCommands::install(*m_context);
+    DatevCommands::install(*m_context);
 }
 
 void Program::show()

@@ -10,16 +10,36 @@
 
 namespace kb {
 
+namespace {
+
+[[noreturn]] void notInstalled(const QString &handler)
+{
+    throw std::logic_error(QStringLiteral("%1 is not installed").arg(handler).toStdString());
+}
+
+} // namespace
+
 CommandRegistry::CommandRegistry(QWidget &window, UiServices &ui) : m_window(window), m_ui(ui) {}
 
 void CommandRegistry::install(const QString &handler, const QStringList &controlNames,
                               std::function<void()> command)
 {
-    if (m_commands.contains(handler))
-        throw std::logic_error(QStringLiteral("%1 is installed twice").arg(handler).toStdString());
+    checkNew(handler);
     m_commands.insert(handler, std::move(command));
     for (const QString &name : controlNames)
         bind(name, handler);
+}
+
+void CommandRegistry::install(const QString &handler, PeriodCommand command)
+{
+    checkNew(handler);
+    m_periodCommands.insert(handler, std::move(command));
+}
+
+void CommandRegistry::checkNew(const QString &handler) const
+{
+    if (contains(handler))
+        throw std::logic_error(QStringLiteral("%1 is installed twice").arg(handler).toStdString());
 }
 
 void CommandRegistry::bind(const QString &controlName, const QString &handler)
@@ -48,13 +68,21 @@ void CommandRegistry::invoke(const QString &handler) const
 {
     const auto command = m_commands.constFind(handler);
     if (command == m_commands.cend())
-        throw std::logic_error(QStringLiteral("%1 is not installed").arg(handler).toStdString());
+        notInstalled(handler);
     (*command)();
+}
+
+void CommandRegistry::invoke(const QString &handler, const Period &period) const
+{
+    const auto command = m_periodCommands.constFind(handler);
+    if (command == m_periodCommands.cend())
+        notInstalled(handler);
+    (*command)(period);
 }
 
 bool CommandRegistry::contains(const QString &handler) const
 {
-    return m_commands.contains(handler);
+    return m_commands.contains(handler) || m_periodCommands.contains(handler);
 }
 
 } // namespace kb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Period.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -32,12 +34,21 @@ public:
     void invoke(const QString &handler) const;
     bool contains(const QString &handler) const;
 
+    // A command that works on a period its caller already has, not asking for one: a dialog that
+    // shows a period runs another subsystem's command for it by name, without including it.
+    using PeriodCommand = std::function<void(const Period &)>;
+    void install(const QString &handler, PeriodCommand command);
+    // Runs it unguarded, for the period: its exceptions reach the caller.
+    void invoke(const QString &handler, const Period &period) const;
+
 private:
+    void checkNew(const QString &handler) const;
     void bind(const QString &controlName, const QString &handler);
 
     QWidget &m_window;
     UiServices &m_ui;
     QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, PeriodCommand> m_periodCommands;
 };
 
 } // namespace kb

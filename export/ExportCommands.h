@@ -6,6 +6,7 @@ namespace kb {
 
 struct ApplicationContext;
 class Clock;
+class CommandRegistry;
 class FormatSettings;
 class HelpViewer;
 class TDataForm;
@@ -19,7 +20,8 @@ public:
     static void install(ApplicationContext &context);
 
     static void Buchungenexportieren1Click(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help,
-                                           const FormatSettings &formats, QWidget *parent);
+                                           const FormatSettings &formats, const CommandRegistry &commands,
+                                           QWidget *parent);
 };
 
 } // namespace kb

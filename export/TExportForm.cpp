@@ -2,8 +2,9 @@
 
 #include "BookingExport.h"
 #include "Clock.h"
-#include "FormatSettings.h"
 #include "CommandGuard.h"
+#include "CommandRegistry.h"
+#include "FormatSettings.h"
 #include "HelpViewer.h"
 #include "LineView.h"
 #include "PeriodFields.h"
@@ -37,6 +38,7 @@ constexpr int clientWidth = 530;
 constexpr int clientHeight = 500;
 constexpr int margin = 8;
 constexpr int buttonWidth = 90;
+constexpr int datevButtonWidth = 110;
 constexpr int buttonHeight = 25;
 constexpr int headingHeight = 44;
 constexpr int periodTop = headingHeight + 12;
@@ -75,8 +77,9 @@ QString bookingsAffected(int count)
 } // namespace
 
 TExportForm::TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, const FormatSettings &formats,
-                         QWidget *parent)
-    : NoEscapeDialog(parent), m_data(data), m_ui(ui), m_clock(clock), m_help(help), m_formats(formats)
+                         const CommandRegistry &commands, QWidget *parent)
+    : NoEscapeDialog(parent), m_data(data), m_ui(ui), m_clock(clock), m_help(help), m_formats(formats),
+      m_commands(commands)
 {
     registerExportPictures();
     setObjectName(QStringLiteral("ExportForm"));
@@ -106,6 +109,9 @@ void TExportForm::createControls()
     const int bottom = clientHeight - margin - buttonHeight;
     m_Button1 = addButton(*this, QStringLiteral("Button1"), QStringLiteral("Hilfe ..."),
                           QRect(margin, bottom, buttonWidth, buttonHeight));
+    if (m_commands.contains(datevExportCommand()))
+        m_BtnDatev = addButton(*this, QStringLiteral("BtnDatev"), QStringLiteral("DATEV-Export ..."),
+                               QRect(2 * margin + buttonWidth, bottom, datevButtonWidth, buttonHeight));
     m_BtnCancel = addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"),
                             QRect(clientWidth - margin - buttonWidth, bottom, buttonWidth, buttonHeight));
     m_BtnOK = addButton(*this, QStringLiteral("BtnOK"), QStringLiteral("Exportieren"),
@@ -155,12 +161,13 @@ void TExportForm::createPreview()
 
 void TExportForm::arrangeTabOrder()
 {
-    const QList<QWidget *> order = {
+    QList<QWidget *> order = {
         m_quickButtons->button(QuickPeriod::CurrentMonth), m_quickButtons->button(QuickPeriod::PreviousMonth),
         m_quickButtons->button(QuickPeriod::CurrentYear), m_quickButtons->button(QuickPeriod::PreviousYear),
         m_fields->VonT, m_fields->VonM, m_fields->VonJ, m_fields->BisT, m_fields->BisM, m_fields->BisJ,
-        m_ListBox2, m_CheckBox1, m_BtnPreview, m_ExpList, m_Button1, m_BtnOK, m_BtnCancel,
+        m_ListBox2, m_CheckBox1, m_BtnPreview, m_ExpList, m_Button1, m_BtnDatev, m_BtnOK, m_BtnCancel,
     };
+    order.removeAll(nullptr);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -175,6 +182,8 @@ void TExportForm::connectHandlers()
     CommandGuard::connect(m_BtnOK, m_ui, [this] { BtnOKClick(); });
     CommandGuard::connect(m_BtnCancel, m_ui, [this] { reject(); });
     CommandGuard::connect(m_Button1, m_ui, [this] { Button1Click(); });
+    if (m_BtnDatev)
+        CommandGuard::connect(m_BtnDatev, m_ui, [this] { BtnDatevClick(); });
 }
 
 void TExportForm::showEvent(QShowEvent *event)
@@ -195,7 +204,7 @@ void TExportForm::fillAndPreview(QuickPeriod period)
     BtnPreviewClick();
 }
 
-void TExportForm::BtnPreviewClick()
+std::optional<Period> TExportForm::typedPeriod() const
 {
     const PeriodTexts texts = m_fields->texts();
     const QDate today = m_clock.today();
@@ -203,9 +212,17 @@ void TExportForm::BtnPreviewClick()
     const std::optional<QDate> last = ShortDateText::read(periodText(texts.BisT, texts.BisM, texts.BisJ), today);
     if (!first || !last) {
         m_ui.message(QStringLiteral("Das Datum wurde falsch eingetragen."));
-        return;
+        return std::nullopt;
     }
-    BookingExport::Bookings bookings = BookingExport::bookings(m_data, {*first, *last});
+    return Period{*first, *last};
+}
+
+void TExportForm::BtnPreviewClick()
+{
+    const std::optional<Period> period = typedPeriod();
+    if (!period)
+        return;
+    BookingExport::Bookings bookings = BookingExport::bookings(m_data, *period);
     if (m_CheckBox1->isChecked())
         bookings.table.columns.clear();
     else
@@ -257,6 +274,14 @@ void TExportForm::BtnOKClick()
     if (affected > 0)
         m_ui.information(bookingsAffected(affected));
     accept();
+}
+
+// The batch covers the period the fields show, as "Export-Vorschau" would read it; the dialog
+// stays open for the semicolon file.
+void TExportForm::BtnDatevClick()
+{
+    if (const std::optional<Period> period = typedPeriod())
+        m_commands.invoke(datevExportCommand(), *period);
 }
 
 void TExportForm::Button1Click()

@@ -2,9 +2,12 @@
 
 #include "DataTable.h"
 #include "NoEscapeDialog.h"
+#include "Period.h"
 #include "PeriodArithmetic.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class QCheckBox;
 class QListWidget;
@@ -13,6 +16,7 @@ class QPushButton;
 namespace kb {
 
 class Clock;
+class CommandRegistry;
 class FormatSettings;
 class HelpViewer;
 class LineView;
@@ -24,14 +28,19 @@ class UiServices;
 // "Buchungen exportieren": the current company's bookings of a period as semicolon-separated
 // text, or as a spreadsheet file. The preview shows the text that "Exportieren" saves, as it was
 // last built (the spreadsheet holds the same bookings and header); typing into the fields
-// changes nothing until the preview is built again.
+// changes nothing until the preview is built again. When the program has the DATEV export,
+// "DATEV-Export ..." runs it for the period of the fields.
 class TExportForm : public NoEscapeDialog
 {
     Q_OBJECT
 
 public:
     TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, HelpViewer &help, const FormatSettings &formats,
-                QWidget *parent = nullptr);
+                const CommandRegistry &commands, QWidget *parent = nullptr);
+
+    // The command that writes the current company's DATEV batch of a period, installed by the
+    // DATEV export.
+    static QString datevExportCommand() { return QStringLiteral("DATEVExportZeitraum"); }
 
     // The lines of the preview as last built.
     const QStringList &previewLines() const;
@@ -43,6 +52,7 @@ public:
     void BtnPrevJahrClick() { fillAndPreview(QuickPeriod::PreviousYear); }
     void BtnPreviewClick();
     void BtnOKClick();
+    void BtnDatevClick();
     void Button1Click();
 
     // "Export" and today as yyyymmdd, ".csv".
@@ -61,6 +71,8 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     void fillAndPreview(QuickPeriod period);
+    // The period of the six fields; nullopt after telling the user it is no period.
+    std::optional<Period> typedPeriod() const;
     void showPreview(QStringList lines);
 
     TDataForm &m_data;
@@ -68,6 +80,7 @@ private:
     const Clock &m_clock;
     HelpViewer &m_help;
     const FormatSettings &m_formats;
+    const CommandRegistry &m_commands;
     report::DataTable m_table; // the bookings of the preview as last built
     QuickPeriodButtons *m_quickButtons = nullptr;
     PeriodFields *m_fields = nullptr;
@@ -76,6 +89,7 @@ private:
     QPushButton *m_BtnPreview = nullptr;
     LineView *m_ExpList = nullptr;
     QPushButton *m_Button1 = nullptr;
+    QPushButton *m_BtnDatev = nullptr; // only with the DATEV export
     QPushButton *m_BtnOK = nullptr;
     QPushButton *m_BtnCancel = nullptr;
 };

@@ -25,10 +25,10 @@ MasterDialogServices servicesOf(ApplicationContext &context)
 }
 
 // Creates the list dialog for the command, shows it modally and destroys it.
-template <typename Dialog>
-void showList(ApplicationContext &context)
+template <typename Dialog, typename... Extra>
+void showList(ApplicationContext &context, const Extra &...extra)
 {
-    Dialog dialog(servicesOf(context), context.formats, context.data, &context.mainWindow.window());
+    Dialog dialog(servicesOf(context), context.formats, context.data, extra..., &context.mainWindow.window());
     context.ui.runModal(dialog);
 }
 
@@ -61,7 +61,7 @@ void MasterDataCommands::install(ApplicationContext &context)
 
 void MasterDataCommands::BtnFirmaClick(ApplicationContext &context)
 {
-    showList<TFirmaForm>(context);
+    showList<TFirmaForm>(context, context.commands);
     adoptCurrentCompany(context);
 }
 

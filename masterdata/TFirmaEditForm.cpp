@@ -1,5 +1,6 @@
 #include "TFirmaEditForm.h"
 
+#include "CommandRegistry.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 
@@ -20,9 +21,13 @@ MasterDialogFrame::Frame frame()
 
 } // namespace
 
-TFirmaEditForm::TFirmaEditForm(const MasterDialogServices &services, TDataForm &data, QWidget *parent)
-    : MasterEditDialog(services, data.FirmaSource, Closing::SaveOrCancel, frame(), parent)
+TFirmaEditForm::TFirmaEditForm(const MasterDialogServices &services, TDataForm &data,
+                               const CommandRegistry &commands, QWidget *parent)
+    : MasterEditDialog(services, data.FirmaSource, Closing::SaveOrCancel, frame(), parent), m_data(data),
+      m_commands(commands)
 {
+    if (commands.contains(datevSettingsCommand()))
+        addTopButton(QStringLiteral("BtnDatev"), QStringLiteral("DATEV-Einstellungen ..."), [this] { BtnDatevClick(); });
     const auto entry = [](const char *label, const char *field, const char *name, int width = 0) {
         return Entry{QString::fromUtf8(label), QString::fromLatin1(field), QString::fromLatin1(name), width, {}};
     };
@@ -35,6 +40,13 @@ TFirmaEditForm::TFirmaEditForm(const MasterDialogServices &services, TDataForm &
     addRow({entry("Bankinstitut", "B-Institut1", "DBEdit9")});
     addRow({entry("BLZ", "BLZ1", "DBEdit10"), entry("Kto", "KontoNr1", "DBEdit11")});
     form().addStretch(1);
+}
+
+void TFirmaEditForm::BtnDatevClick()
+{
+    if (m_data.FirmaTable.isEditing())
+        m_data.FirmaTable.post();
+    m_commands.invoke(datevSettingsCommand());
 }
 
 } // namespace kb

@@ -33,14 +33,15 @@ MasterListDialog::List list()
 } // namespace
 
 TFirmaForm::TFirmaForm(const MasterDialogServices &services, const FormatSettings &formats, TDataForm &data,
-                       QWidget *parent)
-    : MasterListDialog(services, formats, data.FirmaSource, frame(), list(), parent), m_services(services), m_data(data)
+                       const CommandRegistry &commands, QWidget *parent)
+    : MasterListDialog(services, formats, data.FirmaSource, frame(), list(), parent), m_services(services), m_data(data),
+      m_commands(commands)
 {
 }
 
 std::unique_ptr<QDialog> TFirmaForm::createEditDialog()
 {
-    return std::make_unique<TFirmaEditForm>(m_services, m_data, this);
+    return std::make_unique<TFirmaEditForm>(m_services, m_data, m_commands, this);
 }
 
 } // namespace kb

@@ -4,6 +4,7 @@
 
 namespace kb {
 
+class CommandRegistry;
 class TDataForm;
 
 // The company list: chooses the current company (the row FirmaTable stands on when the list
@@ -13,7 +14,8 @@ class TFirmaForm : public MasterListDialog
     Q_OBJECT
 
 public:
-    TFirmaForm(const MasterDialogServices &services, const FormatSettings &formats, TDataForm &data, QWidget *parent);
+    TFirmaForm(const MasterDialogServices &services, const FormatSettings &formats, TDataForm &data,
+               const CommandRegistry &commands, QWidget *parent);
 
 protected:
     std::unique_ptr<QDialog> createEditDialog() override;
@@ -21,6 +23,7 @@ protected:
 private:
     MasterDialogServices m_services;
     TDataForm &m_data;
+    const CommandRegistry &m_commands;
 };
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #include "ReportTool.h"
 
 #include "BatchUiServices.h"
+#include "Clock.h"
 #include "CurrencySymbolFile.h"
 #include "DataDirectorySetup.h"
 #include "Errors.h"
@@ -24,7 +25,7 @@ namespace {
 
 const QString UsageText = uR"(Aufruf:
   kassenbuch-report PROGRAMMVERZEICHNIS kassenbuch|konten|gruppen --von TT.MM.JJJJ --bis TT.MM.JJJJ
-                    [--firma NAME] --format pdf|txt|rtf|csv|htm|xlsx --datei DATEI
+                    [--firma NAME] --format %1 --datei DATEI
 
 Erstellt das Kassenbuch, die Kontenübersicht oder die Gruppenübersicht des Zeitraums aus derselben
 Vorlage (Data/Kassenbuch.frf, Data/Konten.frf, Data/Gruppen.frf) und denselben Daten wie der Befehl
@@ -33,7 +34,7 @@ im Menü "Berichte" und schreibt den Bericht in die Datei.
   --von, --bis  erster und letzter Tag des Zeitraums, beide eingeschlossen
   --firma       die Firma; ohne Angabe die Firma, mit der das Programm zuletzt gearbeitet hat
   --format      pdf, txt (Text), rtf, csv (nur die Buchungszeilen), htm oder xlsx (Tabelle)
-  --datei       die Datei, die geschrieben wird; eine vorhandene wird ersetzt
+%2  --datei       die Datei, die geschrieben wird; eine vorhandene wird ersetzt
 
 Die Datei wird ganz oder gar nicht geschrieben. Der Status ist 0, wenn sie vollständig geschrieben
 ist, 1 bei einem Fehler und 2 bei falschem Aufruf.
@@ -70,35 +71,56 @@ void writeReport(ReportTool::Job &job)
     });
 }
 
-// Every value of --format and what writes it. A format that writes something other than a
-// prepared report (the bookings of the period for another program, say) adds its entry here.
-const QList<std::pair<QString, std::function<void(ReportTool::Job &)>>> &formats()
+const Clock &systemClock()
 {
-    static const QList<std::pair<QString, std::function<void(ReportTool::Job &)>>> all{
-        {u"pdf"_s, writeReport}, {u"txt"_s, writeReport}, {u"rtf"_s, writeReport},
-        {u"csv"_s, writeReport}, {u"htm"_s, writeReport}, {u"xlsx"_s, writeReport},
-    };
-    return all;
+    static const Clock clock;
+    return clock;
 }
 
-std::function<void(ReportTool::Job &)> writerOf(const QString &format)
+QString reportWord(ReportPrintCommands::Printed printed)
 {
-    for (const auto &[name, writer] : formats()) {
-        if (name == format)
-            return writer;
-    }
-    return {};
+    const auto report = std::find_if(Reports.begin(), Reports.end(), [&](const auto &r) { return r.second == printed; });
+    return report->first;
 }
 
 } // namespace
 
-ReportTool::ReportTool(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+QList<ReportTool::Format> ReportTool::reportFormats()
+{
+    QList<Format> formats;
+    for (const QString &name : {u"pdf"_s, u"txt"_s, u"rtf"_s, u"csv"_s, u"htm"_s, u"xlsx"_s})
+        formats.append({name, writeReport, std::nullopt, {}});
+    return formats;
+}
+
+ReportTool::ReportTool(QTextStream &out, QTextStream &err, QList<Format> formats)
+    : ReportTool(out, err, std::move(formats), systemClock())
+{
+}
+
+ReportTool::ReportTool(QTextStream &out, QTextStream &err, QList<Format> formats, const Clock &clock)
+    : m_out(out), m_err(err), m_formats(std::move(formats)), m_clock(clock)
+{
+}
+
+const ReportTool::Format *ReportTool::formatNamed(const QString &name) const
+{
+    const auto format = std::find_if(m_formats.begin(), m_formats.end(), [&](const Format &f) { return f.name == name; });
+    return format == m_formats.end() ? nullptr : &*format;
+}
 
 int ReportTool::usage(const QString &problem)
 {
     if (!problem.isEmpty())
         m_err << problem << Qt::endl << Qt::endl;
-    m_err << UsageText;
+    QStringList names;
+    QString formatLines;
+    for (const Format &format : m_formats) {
+        names << format.name;
+        if (!format.usage.isEmpty())
+            formatLines += format.usage + u'\n';
+    }
+    m_err << UsageText.arg(names.join(u'|'), formatLines);
     m_err.flush();
     return UsageError;
 }
@@ -145,8 +167,13 @@ std::optional<ReportTool::Request> ReportTool::parse(const QStringList &argument
         }
     }
     request.format = options.value(u"--format"_s);
-    if (!writerOf(request.format)) {
+    const Format *format = formatNamed(request.format);
+    if (!format) {
         usage(u"Unbekanntes Format: %1"_s.arg(request.format));
+        return std::nullopt;
+    }
+    if (format->onlyFor && *format->onlyFor != request.printed) {
+        usage(u"Das Format %1 gibt es nur für den Bericht %2."_s.arg(request.format, reportWord(*format->onlyFor)));
         return std::nullopt;
     }
     request.file = options.value(u"--datei"_s);
@@ -160,17 +187,20 @@ int ReportTool::run(const QStringList &arguments)
     const std::optional<Request> request = parse(arguments);
     if (!request)
         return UsageError;
+    QStringList notes;
     try {
-        write(*request);
+        notes = write(*request);
     } catch (const Error &error) {
         m_err << UiServices::errorDisplayText(error.text()) << Qt::endl;
         return Failure;
     }
     m_out << u"%1 geschrieben."_s.arg(QDir::toNativeSeparators(request->file)) << Qt::endl;
+    for (const QString &note : notes)
+        m_out << note << Qt::endl;
     return Success;
 }
 
-void ReportTool::write(const Request &request)
+QStringList ReportTool::write(const Request &request)
 {
     if (!QDir(DataDirectorySetup::dataDirectory(request.programDirectory)).exists())
         throw Error(u"Im Programmverzeichnis %1 gibt es kein Verzeichnis Data"_s.arg(QDir::toNativeSeparators(request.programDirectory)));
@@ -186,9 +216,10 @@ void ReportTool::write(const Request &request)
     ReportPrintCommands commands(data, ui, formats, printer, {});
     ReportComponents &reports = ReportRunner::components(data, ui, formats, printer);
     reports.frReport1.showProgress = false;
-    Job job{request, data, ui, commands, reports};
-    writerOf(request.format)(job);
+    Job job{request, data, ui, commands, reports, m_clock, {}};
+    formatNamed(request.format)->write(job);
     // The period stays out of the database: the tables close with the company still being edited.
+    return job.notes;
 }
 
 } // namespace kb

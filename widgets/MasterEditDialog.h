@@ -57,13 +57,13 @@ protected:
                             const QString &hint);
     // The form below the entry fields, for what else the dialog shows.
     QVBoxLayout &form() const { return *m_form; }
+    // A new row of the form, its first label column as wide as every row's.
+    QHBoxLayout *addFormRow(QWidget *firstLabel);
 
 private:
     void storePending();
     void discardPending();
     void limitToFieldWidth(DbEdit &edit);
-    // A new row of the form, its first label column as wide as every row's.
-    QHBoxLayout *addFormRow(QWidget *firstLabel);
 
     DataSource &m_source;
     Closing m_closing;

@@ -5,6 +5,7 @@
 // bench_exportsearch [--max N]
 
 #include "Clock.h"
+#include "CommandRegistry.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "FormatSettings.h"
@@ -98,7 +99,9 @@ std::vector<Figure> measure(int n)
 
     std::vector<Figure> figures;
     const FormatSettings formats;
-    TExportForm exportForm(data, ui, clock, help, formats);
+    QWidget window;
+    const CommandRegistry commands(window, ui);
+    TExportForm exportForm(data, ui, clock, help, formats, commands);
     for (const auto &[name, text] : {std::pair{u"VonT"_s, u"1"_s}, {u"VonM"_s, u"1"_s}, {u"VonJ"_s, u"1990"_s},
                                      {u"BisT"_s, u"31"_s}, {u"BisM"_s, u"12"_s}, {u"BisJ"_s, u"2099"_s}})
         setText(exportForm, name, text);

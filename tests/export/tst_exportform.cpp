@@ -1,5 +1,6 @@
 #include "BookingExport.h"
 #include "Clock.h"
+#include "CommandRegistry.h"
 #include "FormatSettings.h"
 #include "ExportCommands.h"
 #include "HelpViewer.h"
@@ -132,6 +133,9 @@ private:
     std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<FixedClock> m_clock;
     FormatSettings m_formats;
+    // No DATEV export is installed: the dialog offers none.
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<CommandRegistry> m_commands;
 };
 
 void TstExportForm::init()
@@ -142,10 +146,14 @@ void TstExportForm::init()
     m_data = std::make_unique<TDataForm>(m_fixture->path(), *m_ui);
     QVERIFY(m_data->FirmaTable.locate(u"ID"_s, Beispielfirma));
     m_help = std::make_unique<HelpViewer>(m_fixture->path() + u"/kasse.hlp"_s);
+    m_window = std::make_unique<QWidget>();
+    m_commands = std::make_unique<CommandRegistry>(*m_window, *m_ui);
 }
 
 void TstExportForm::cleanup()
 {
+    m_commands.reset();
+    m_window.reset();
     m_data.reset();
     m_ui.reset();
     m_fixture.reset();
@@ -155,7 +163,7 @@ void TstExportForm::cleanup()
 std::unique_ptr<TExportForm> TstExportForm::form(const QDate &today)
 {
     m_clock = std::make_unique<FixedClock>(today);
-    auto dialog = std::make_unique<TExportForm>(*m_data, *m_ui, *m_clock, *m_help, m_formats);
+    auto dialog = std::make_unique<TExportForm>(*m_data, *m_ui, *m_clock, *m_help, m_formats, *m_commands);
     dialog->FormShow();
     return dialog;
 }
@@ -214,7 +222,7 @@ void TstExportForm::opensWithTheCurrentMonth()
         click(dialog, u"BtnCancel"_s);
         return dialog.result();
     });
-    ExportCommands::Buchungenexportieren1Click(*m_data, *m_ui, clock, *m_help, m_formats, nullptr);
+    ExportCommands::Buchungenexportieren1Click(*m_data, *m_ui, clock, *m_help, m_formats, *m_commands, nullptr);
     QCOMPARE(preview, (QStringList{Header} + March).join(u'\n'));
     QCOMPARE(columns.join(u';'), Header);
     QVERIFY(openAfterEscape);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandRegistry.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "FormatSettings.h"
@@ -75,6 +76,8 @@ public:
     HelpViewer help{QStringLiteral("/nonexistent/kasse.hlp")};
     MasterDialogServices services{ui, help};
     QWidget window;
+    // Holds what other subsystems offer the dialogs; empty unless a test installs a command.
+    CommandRegistry commands{window, ui};
 
 private:
     QTemporaryDir m_dir;

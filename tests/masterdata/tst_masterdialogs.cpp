@@ -1,3 +1,4 @@
+#include "DatevTables.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "MasterDataFixture.h"
@@ -10,6 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +47,8 @@ private slots:
 
     void deletingAUsedAccountIsRefused();
     void deletingAnUnusedAccountKeepsItsGroupLinks();
+    void anAccountKeepsItsTaxKey();
+    void theCompanyDialogOffersTheDatevSettingsWhenTheProgramHasThem();
 
     void assigningAnAccountTwiceToOneGroup();
     void assignAndRemoveRefuseInTheirOrder_data();
@@ -84,7 +89,8 @@ std::unique_ptr<MasterListDialog> TstMasterDialogs::listDialog(const QString &ki
 {
     MasterDialogServices &services = m_fixture->services;
     if (kind == u"companies"_s)
-        return std::make_unique<TFirmaForm>(services, m_fixture->formats, data(), &m_fixture->window);
+        return std::make_unique<TFirmaForm>(services, m_fixture->formats, data(), m_fixture->commands,
+                                            &m_fixture->window);
     if (kind == u"accounts"_s)
         return std::make_unique<TKontenForm>(services, m_fixture->formats, data(), &m_fixture->window);
     if (kind == u"groups"_s)
@@ -371,6 +377,66 @@ void TstMasterDialogs::deletingAUsedAccountIsRefused()
     ui().takeErrors();
     QVERIFY(m_fixture->column(u"KONTEN"_s, u"Kontoname"_s).contains(u"Porto"_s));
     QCOMPARE(m_fixture->count(u"KASSE"_s), 2);
+}
+
+// The tax key lives in a table of its own; it is stored with the account it belongs to, a new
+// one too (its key exists only after the store), and only when the account is.
+void TstMasterDialogs::anAccountKeepsItsTaxKey()
+{
+    m_fixture->open();
+    auto list = listDialog(u"accounts"_s);
+    const auto editAccount = [&](const QString &button, const QString &key, const QString &closeWith) {
+        QString shown;
+        ui().expectDialog(u"KontenEditForm"_s, [&](QDialog &dialog) {
+            dialog.show();
+            auto *edit = dialog.findChild<QLineEdit *>(u"EditBUSchluessel"_s);
+            shown = edit->text();
+            edit->setText(key);
+            return click(dialog, closeWith);
+        });
+        click(*list, button);
+        return shown;
+    };
+    const auto storedKeys = [this] { return DatevTables(data()).taxKeys(); };
+    QCOMPARE(editAccount(u"Button1"_s, u"3"_s, u"Button1"_s), QString());
+    QVERIFY(!DatevTables(data()).exist());
+    QCOMPARE(editAccount(u"Button1"_s, u"9"_s, u"Button3"_s), QString());
+    const qint64 created = data().KontenTable.fieldByName(u"KontoNr"_s).asInteger();
+    QCOMPARE(storedKeys(), (QHash<qint64, QString>{{created, u"9"_s}}));
+    QCOMPARE(editAccount(u"Button3"_s, QString(), u"Button3"_s), u"9"_s);
+    QCOMPARE(storedKeys(), (QHash<qint64, QString>()));
+}
+
+// The DATEV export is a subsystem of its own; the dialog reaches its settings through the
+// command the export installs, and stores a new company first, whose settings they become.
+void TstMasterDialogs::theCompanyDialogOffersTheDatevSettingsWhenTheProgramHasThem()
+{
+    m_fixture->open();
+    const auto offered = [this] {
+        auto list = listDialog(u"companies"_s);
+        bool found = false;
+        ui().expectDialog(u"FirmaEditForm"_s, [&](QDialog &dialog) {
+            found = dialog.findChild<QPushButton *>(u"BtnDatev"_s) != nullptr;
+            return click(dialog, u"Button1"_s);
+        });
+        click(*list, u"Button3"_s);
+        return found;
+    };
+    QVERIFY(!offered());
+    QStringList settingsOpenedFor;
+    m_fixture->commands.install(u"DatevEinstellungenClick"_s, {}, [&] {
+        settingsOpenedFor << data().FirmaTable.fieldByName(u"Firma"_s).asString() + u" "_s
+                                 + data().FirmaTable.fieldByName(u"ID"_s).asString();
+    });
+    QVERIFY(offered());
+    auto list = listDialog(u"companies"_s);
+    ui().expectDialog(u"FirmaEditForm"_s, [&](QDialog &dialog) {
+        click(dialog, u"BtnDatev"_s);
+        return click(dialog, u"Button1"_s);
+    });
+    click(*list, u"Button1"_s);
+    QCOMPARE(settingsOpenedFor, QStringList{u"Neue Firma 2 2"_s});
+    QCOMPARE(m_fixture->column(u"FIRMA"_s, u"Firma"_s), (QStringList{u"Beispielfirma"_s, u"Neue Firma 2"_s}));
 }
 
 void TstMasterDialogs::deletingAnUnusedAccountKeepsItsGroupLinks()

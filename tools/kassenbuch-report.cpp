@@ -1,3 +1,4 @@
+#include "DatevToolFormat.h"
 #include "ReportTool.h"
 
 #include <QApplication>
@@ -11,5 +12,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return kb::ReportTool(out, err).run(QApplication::arguments().mid(1));
+    QList<kb::ReportTool::Format> formats = kb::ReportTool::reportFormats();
+    formats << kb::DatevToolFormat::format();
+    return kb::ReportTool(out, err, formats).run(QApplication::arguments().mid(1));
 }
