@@ -175,6 +175,42 @@ private slots:
         QVERIFY(!doc.isModified());
     }
 
+    // What the designer would save must load again: a change beyond the limits of a template
+    // file is taken back, recorded nowhere and refused with the reason.
+    void changesBeyondTheTemplateLimitsAreRefused_data()
+    {
+        QTest::addColumn<std::function<void(DesignerDocument &)>>("step");
+        QTest::addColumn<QString>("reason");
+        using Step = std::function<void(DesignerDocument &)>;
+        const ObjectRef a{{BandRef::PageHeader}, 0};
+        QTest::newRow("page header taller than the page")
+            << Step([](DesignerDocument &d) { d.resizeBand({BandRef::PageHeader}, 280); })
+            << u"The margins and the bands printed on every page (page header, column header, brought forward, "
+               "carried forward, page footer) need 304 mm, which leaves no room for the rows on a page 297 mm high"_s;
+        QTest::newRow("page height below the page header")
+            << Step([](DesignerDocument &d) { d.setBandProperty({}, *BandProperties::find(u"Page height"_s), 15); })
+            << u"The page header is 20 mm high, not between 0 and the page height of 15 mm"_s;
+        QTest::newRow("object far off the page")
+            << Step([=](DesignerDocument &d) { d.setProperty({a}, *ObjectProperties::find(u"Width"_s), 1e9); })
+            << u"The object \"A\" in the page header lies beyond its page (x 10 mm, y 2 mm, width 1e+09 mm, height 5 mm)"_s;
+    }
+
+    void changesBeyondTheTemplateLimitsAreRefused()
+    {
+        QFETCH(std::function<void(DesignerDocument &)>, step);
+        QFETCH(QString, reason);
+        ReportTemplate t = smallTemplate();
+        const ReportTemplate original = t;
+        DesignerDocument doc(t);
+        QStringList refusals;
+        connect(&doc, &DesignerDocument::refused, this, [&](const QString &why) { refusals << why; });
+        step(doc);
+        QCOMPARE(refusals, QStringList{reason});
+        QCOMPARE(t, original);
+        QCOMPARE(doc.undoStack().count(), 0);
+        QVERIFY(!doc.isModified());
+    }
+
     void snapping_data()
     {
         QTest::addColumn<QPointF>("delta");
