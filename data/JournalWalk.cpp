@@ -1,6 +1,7 @@
 #include "JournalWalk.h"
 
 #include "Database.h"
+#include "Errors.h"
 #include "Progress.h"
 #include "Statement.h"
 #include "Table.h"
@@ -14,6 +15,16 @@ namespace {
 Money signedAmount(const Field &amount, const Field &minus)
 {
     return minus.asBoolean() ? -amount.asMoney() : amount.asMoney();
+}
+
+// lfdNr and Zeilenbestand are the walk's own: a value that cannot be read is simply wrong.
+bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
+{
+    try {
+        return !lfdNr.isNull() && lfdNr.asInteger() == k && !balance.isNull() && balance.asMoney() == expected;
+    } catch (const ConversionError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -48,28 +59,87 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     m_journal.moveTo(rows - 1);
     const Field &lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
     const Field &balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
-    return !lfdNr.isNull() && lfdNr.asInteger() == rows && !balance.isNull();
+    // The walk goes on from this row's balance, so it must be one.
+    try {
+        return holds(lfdNr, rows, balance, balance.asMoney());
+    } catch (const ConversionError &) {
+        return false;
+    }
 }
 
-std::optional<int> JournalWalk::firstWrongBooking(const Database &db, qint64 company)
+namespace {
+
+// A date the program can read: stored as 'yyyy-mm-dd' text of a real day from year 1 on. The
+// shift by no days makes SQLite carry an impossible day (30 February) into the next month.
+const QString BadDate = QStringLiteral(
+    "(typeof(\"Datum\") IS NOT 'text' OR date(\"Datum\", '+0 days') IS NOT \"Datum\" OR \"Datum\" < '0001-01-01')");
+
+// A number column may be empty; text, blobs and amounts beyond the range of Money are no amounts.
+QString badNumber(const char *column)
+{
+    return QStringLiteral("(typeof(\"%1\") NOT IN ('integer', 'real', 'null') OR abs(\"%1\") >= 900000000000000)")
+        .arg(QLatin1String(column));
+}
+
+// The journal's column titles of the fields the check looks at, in the order it names them.
+const std::pair<const char *, const char *> CheckedNumbers[] = {
+    {"Buchungsbetrag", "Betrag"}, {"UMSTinProzent", "USt %"}, {"UMSTinEURO", "USt €"},
+    {"Nettobuchungsbetrag", "Netto"}, {"Minuskonto", "Minus"}};
+
+QString badRow()
+{
+    QString condition = BadDate;
+    for (const auto &[column, title] : CheckedNumbers)
+        condition += QStringLiteral(" OR ") + badNumber(column);
+    return condition;
+}
+
+} // namespace
+
+JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
 {
     // Amounts and balances compared as whole ten-thousandths, the way Money holds them; the
-    // window runs in the journal's order, which the FIRMA_ID index gives without sorting.
+    // window runs in the journal's order, which the FIRMA_ID index gives without sorting. The
+    // damaged rows are counted in the same pass.
     Statement first = db.prepare(QStringLiteral(
-        "SELECT min(k) FROM ("
-        " SELECT \"lfdNr\" AS nr, \"Zeilenbestand\" AS balance,"
+        "SELECT min(CASE WHEN nr IS NOT k OR typeof(balance) NOT IN ('integer', 'real') OR CAST(round(balance * 10000) AS INTEGER) <> expected"
+        "            THEN k END), total(bad) FROM ("
+        " SELECT \"lfdNr\" AS nr, \"Zeilenbestand\" AS balance, bad,"
         "  row_number() OVER journal AS k,"
-        "  sum(CASE WHEN \"Minuskonto\" = 1 THEN -units ELSE units END) OVER journal AS expected"
+        "  sum(CASE WHEN \"Minuskonto\" <> 0 THEN -units ELSE units END) OVER journal AS expected"
         " FROM (SELECT \"Datum\", \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Minuskonto\","
-        "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units"
+        "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units, (%1) AS bad"
         "       FROM \"KASSE\" WHERE \"Firma_ID\" = ?1)"
-        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))"
-        " WHERE nr IS NOT k OR balance IS NULL OR CAST(round(balance * 10000) AS INTEGER) <> expected"));
+        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))").arg(badRow()));
     first.bindInteger(1, company);
     first.step();
-    if (first.isNull(0))
-        return std::nullopt;
-    return int(first.integer(0) - 1);
+    State state;
+    if (!first.isNull(0))
+        state.firstWrong = int(first.integer(0) - 1);
+    state.damaged = first.integer(1);
+    return state;
+}
+
+QStringList JournalWalk::damagedBookings(const Database &db, qint64 company, int limit)
+{
+    QString column = QStringLiteral("CASE WHEN %1 THEN 'Datum'").arg(BadDate);
+    QString value = QStringLiteral("CASE WHEN %1 THEN \"Datum\"").arg(BadDate);
+    for (const auto &[field, title] : CheckedNumbers) {
+        column += QStringLiteral(" WHEN %1 THEN '%2'").arg(badNumber(field), QString::fromUtf8(title));
+        value += QStringLiteral(" WHEN %1 THEN \"%2\"").arg(badNumber(field), QLatin1String(field));
+    }
+    Statement rows = db.prepare(QStringLiteral(
+        "SELECT \"BelegNr\", %1 END, CAST(%2 END AS TEXT) FROM \"KASSE\" WHERE \"Firma_ID\" = ?1 AND (%3)"
+        " ORDER BY \"Datum\", \"Nr\" LIMIT ?2").arg(column, value, badRow()));
+    rows.bindInteger(1, company);
+    rows.bindInteger(2, limit);
+    QStringList found;
+    while (rows.step()) {
+        const QString receipt = rows.isNull(0) ? QStringLiteral("ohne Belegnummer") : QStringLiteral("Beleg ") + rows.text(0);
+        const QString stored = rows.isNull(2) ? QStringLiteral("leer") : QStringLiteral("„%1“").arg(rows.text(2));
+        found << QStringLiteral("%1: %2 %3").arg(receipt, rows.text(1), stored);
+    }
+    return found;
 }
 
 int JournalWalk::walk(int from, int settledAfter)
@@ -94,8 +164,7 @@ int JournalWalk::walk(int from, int settledAfter)
         if (k > from + 1)
             m_journal.next();
         balance += signedAmount(amount, minus);
-        const bool right = !lfdNr.isNull() && lfdNr.asInteger() == k && !rowBalance.isNull()
-                           && rowBalance.asMoney() == balance;
+        const bool right = holds(lfdNr, k, rowBalance, balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {
