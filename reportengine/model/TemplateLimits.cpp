@@ -174,6 +174,14 @@ QString TemplateLimits::problemIn(const ReportTemplate &r)
         return problem;
     if (r.name.size() > MaxTextLength)
         return QStringLiteral("The report's name is longer than %1 characters").arg(MaxTextLength);
+    // First, as it is the usual mistake: what every page repeats must leave room for the rows. A
+    // height that is no number is left to the check of its band.
+    const double repeated = repeatedHeight(r);
+    if (std::isfinite(repeated) && repeated >= page.height)
+        return QStringLiteral("The margins and the bands printed on every page (page header, column header, brought "
+                              "forward, carried forward, page footer) need %1, which leaves no room for the rows on a "
+                              "page %2 high")
+            .arg(mm(repeated), mm(page.height));
     QString problem;
     forEachBand(r, [&](const Band &band, const QString &name) {
         if (!problem.isEmpty())
@@ -190,15 +198,7 @@ QString TemplateLimits::problemIn(const ReportTemplate &r)
             }
         }
     });
-    if (!problem.isEmpty())
-        return problem;
-    const double repeated = repeatedHeight(r);
-    if (repeated >= page.height)
-        return QStringLiteral("The margins and the bands printed on every page (page header, column header, brought "
-                              "forward, carried forward, page footer) need %1, which leaves no room for the rows on a "
-                              "page %2 high")
-            .arg(mm(repeated), mm(page.height));
-    return {};
+    return problem;
 }
 
 } // namespace kb::report
