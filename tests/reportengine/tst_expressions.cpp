@@ -1,7 +1,11 @@
 #include "ReportTestSupport.h"
 
 #include "Errors.h"
+#include "Report.h"
+#include "ScriptedUiServices.h"
 
+#include <QMessageBox>
+#include <QPrinter>
 #include <QTest>
 
 using namespace kb;
@@ -126,6 +130,27 @@ private slots:
             QVERIFY2(e.text().startsWith(u"The object \"Feld\" in the title cannot be evaluated: "_s), qPrintable(e.text().left(200)));
             QVERIFY2(e.text().endsWith(reason), qPrintable(e.text().right(200)));
         }
+    }
+
+    // The engine's box quotes the expression; one of thousands of characters gives way in the
+    // middle, so that the box fits the screen and still names the object and the reason.
+    void aDeepExpressionFitsTheErrorBox()
+    {
+        ScriptedUiServices ui;
+        QString shown;
+        ui.expectDialog(u"QMessageBox"_s, [&](QDialog &dialog) {
+            shown = static_cast<QMessageBox &>(dialog).text();
+            return int(QMessageBox::Ok);
+        });
+        const FormatSettings formats;
+        QPrinter printer;
+        Report report(ui, formats, printer);
+        report.showProgress = false;
+        report.reportTemplate().title = Band{5, {textObject(u"Feld"_s, 0, 100, u"[1"_s + u" + 1"_s.repeated(14000) + u']')}};
+        QVERIFY(!report.prepareReport());
+        QVERIFY2(shown.size() < 700, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(u"The object \"Feld\" in the title cannot be evaluated: \"[1 + 1 + 1"_s));
+        QVERIFY(shown.endsWith(u"expression nested more than 256 levels deep at position 1027"_s));
     }
 
     void expressionsWithinTheDepthLimitEvaluate()
