@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ReportTestSupport.h"
 
 #include "Errors.h"
@@ -123,13 +124,8 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(QString, reason);
-        try {
-            evaluate(expression);
-            QFAIL("no error");
-        } catch (const Error &e) {
-            QVERIFY2(e.text().startsWith(u"The object \"Feld\" in the title cannot be evaluated: "_s), qPrintable(e.text().left(200)));
-            QVERIFY2(e.text().endsWith(reason), qPrintable(e.text().right(200)));
-        }
+        const QString error = errorOf([&] { evaluate(expression); });
+        QCOMPARE(error, u"The object \"Feld\" in the title cannot be evaluated: \"[%1]\": %2"_s.arg(expression, reason));
     }
 
     // The engine's box quotes the expression; one of thousands of characters gives way in the

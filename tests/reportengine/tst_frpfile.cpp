@@ -1,7 +1,6 @@
+#include "ErrorOf.h"
 #include "FrpFile.h"
 #include "TestFiles.h"
-
-#include "Errors.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,12 +96,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = testfiles::writeBytes(dir.filePath(u"bericht.frp"_s), bytes);
-        try {
-            FrpFile::load(path);
-            QFAIL("no error");
-        } catch (const Error &e) {
-            QCOMPARE(e.text(), message);
-        }
+        QCOMPARE(test::errorOf([&] { FrpFile::load(path); }), message);
         QCOMPARE(testfiles::readBytes(path), bytes);
         QCOMPARE(testfiles::tree(dir.path()), QStringList{u"bericht.frp"_s});
     }

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "TemplateFile.h"
 #include "TestFiles.h"
 
@@ -202,12 +203,7 @@ private slots:
         const QString path = testfiles::writeBytes(dir.filePath(u"x.frf"_s),
                                                    "<reportTemplate formatVersion=\"1\">" + body + "</reportTemplate>");
         const QByteArray before = testfiles::readBytes(path);
-        try {
-            TemplateFile::load(path);
-            QFAIL("no error");
-        } catch (const UnsupportedFormat &e) {
-            QCOMPARE(e.text(), u"Unsupported FRF format: "_s + reason);
-        }
+        QCOMPARE(test::errorOf([&] { TemplateFile::load(path); }), u"Unsupported FRF format: "_s + reason);
         QCOMPARE(testfiles::readBytes(path), before);
     }
 
