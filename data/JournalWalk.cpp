@@ -1,5 +1,6 @@
 #include "JournalWalk.h"
 
+#include "DamagedValues.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Progress.h"
@@ -67,35 +68,6 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     }
 }
 
-namespace {
-
-// A date the program can read: stored as 'yyyy-mm-dd' text of a real day from year 1 on. The
-// shift by no days makes SQLite carry an impossible day (30 February) into the next month.
-const QString BadDate = QStringLiteral(
-    "(typeof(\"Datum\") IS NOT 'text' OR date(\"Datum\", '+0 days') IS NOT \"Datum\" OR \"Datum\" < '0001-01-01')");
-
-// A number column may be empty; text, blobs and amounts beyond the range of Money are no amounts.
-QString badNumber(const char *column)
-{
-    return QStringLiteral("(typeof(\"%1\") NOT IN ('integer', 'real', 'null') OR abs(\"%1\") >= 900000000000000)")
-        .arg(QLatin1String(column));
-}
-
-// The journal's column titles of the fields the check looks at, in the order it names them.
-const std::pair<const char *, const char *> CheckedNumbers[] = {
-    {"Buchungsbetrag", "Betrag"}, {"UMSTinProzent", "USt %"}, {"UMSTinEURO", "USt €"},
-    {"Nettobuchungsbetrag", "Netto"}, {"Minuskonto", "Minus"}};
-
-QString badRow()
-{
-    QString condition = BadDate;
-    for (const auto &[column, title] : CheckedNumbers)
-        condition += QStringLiteral(" OR ") + badNumber(column);
-    return condition;
-}
-
-} // namespace
-
 JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
 {
     // Amounts and balances compared as whole ten-thousandths, the way Money holds them; the
@@ -110,7 +82,7 @@ JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
         " FROM (SELECT \"Datum\", \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Minuskonto\","
         "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units, (%1) AS bad"
         "       FROM \"KASSE\" WHERE \"Firma_ID\" = ?1)"
-        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))").arg(badRow()));
+        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))").arg(DamagedValues::bookingCondition()));
     first.bindInteger(1, company);
     first.step();
     State state;
@@ -118,28 +90,6 @@ JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
         state.firstWrong = int(first.integer(0) - 1);
     state.damaged = first.integer(1);
     return state;
-}
-
-QStringList JournalWalk::damagedBookings(const Database &db, qint64 company, int limit)
-{
-    QString column = QStringLiteral("CASE WHEN %1 THEN 'Datum'").arg(BadDate);
-    QString value = QStringLiteral("CASE WHEN %1 THEN \"Datum\"").arg(BadDate);
-    for (const auto &[field, title] : CheckedNumbers) {
-        column += QStringLiteral(" WHEN %1 THEN '%2'").arg(badNumber(field), QString::fromUtf8(title));
-        value += QStringLiteral(" WHEN %1 THEN \"%2\"").arg(badNumber(field), QLatin1String(field));
-    }
-    Statement rows = db.prepare(QStringLiteral(
-        "SELECT \"BelegNr\", %1 END, CAST(%2 END AS TEXT) FROM \"KASSE\" WHERE \"Firma_ID\" = ?1 AND (%3)"
-        " ORDER BY \"Datum\", \"Nr\" LIMIT ?2").arg(column, value, badRow()));
-    rows.bindInteger(1, company);
-    rows.bindInteger(2, limit);
-    QStringList found;
-    while (rows.step()) {
-        const QString receipt = rows.isNull(0) ? QStringLiteral("ohne Belegnummer") : QStringLiteral("Beleg ") + rows.text(0);
-        const QString stored = rows.isNull(2) ? QStringLiteral("leer") : QStringLiteral("„%1“").arg(rows.text(2));
-        found << QStringLiteral("%1: %2 %3").arg(receipt, rows.text(1), stored);
-    }
-    return found;
 }
 
 int JournalWalk::walk(int from, int settledAfter)

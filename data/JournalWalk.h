@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <QtGlobal>
 
 #include <limits>
@@ -48,9 +47,6 @@ public:
         qint64 damaged = 0;
     };
     static State check(const Database &db, qint64 company);
-    // The first damaged bookings of the company in journal order, at most limit, each as its
-    // receipt number, the journal column and the value stored there.
-    static QStringList damagedBookings(const Database &db, qint64 company, int limit);
 
 private:
     bool leadingRowsEndRight(int rows);

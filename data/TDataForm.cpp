@@ -2,6 +2,7 @@
 
 #include "CashCount.h"
 #include "CashReconciliation.h"
+#include "DamagedValues.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "Errors.h"
@@ -68,6 +69,7 @@ TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *
     FirmaSource.addObserver(this);
     try {
         OpenTables();
+        reportDamagedCashCounts();
         KasseTable.last();
         RememberLastEntry();
     } catch (...) {
@@ -494,12 +496,27 @@ void TDataForm::reportDamagedBookings(qint64 company, qint64 count)
     QString text = count == 1 ? QStringLiteral("In der Firma %1 hat 1 Buchung").arg(name)
                               : QStringLiteral("In der Firma %1 haben %2 Buchungen").arg(name).arg(count);
     text += QStringLiteral(" ein Datum oder einen Betrag, mit dem nicht gerechnet werden kann:") + ParagraphBreak
-            + JournalWalk::damagedBookings(*m_db, company, Named).join(QLatin1Char('\n'));
+            + DamagedValues::bookings(*m_db, company, Named).join(QLatin1Char('\n'));
     if (count > Named)
         text += QStringLiteral("\nund %1 weitere").arg(count - Named);
     m_ui.warning(text + ParagraphBreak
                  + QStringLiteral("Laufende Nummern und Bestände dieser Firma werden erst wieder berechnet, wenn diese "
                                   "Buchungen im Journal berichtigt und gespeichert sind."));
+}
+
+void TDataForm::reportDamagedCashCounts()
+{
+    constexpr int Named = 5;
+    qint64 count = 0;
+    const QStringList named = DamagedValues::cashCounts(*m_db, Named, count);
+    if (count == 0)
+        return;
+    QString text = count == 1 ? QStringLiteral("1 Kassenzählung hat") : QStringLiteral("%1 Kassenzählungen haben").arg(count);
+    text += QStringLiteral(" ein Datum, mit dem nicht gerechnet werden kann:") + ParagraphBreak + named.join(QLatin1Char('\n'));
+    if (count > Named)
+        text += QStringLiteral("\nund %1 weitere").arg(count - Named);
+    m_ui.warning(text + ParagraphBreak
+                 + QStringLiteral("Bitte berichtigen Sie das Datum unter „Berichte → Kassenauszählung...“."));
 }
 
 std::optional<qint64> TDataForm::currentCompany() const

@@ -144,6 +144,8 @@ private:
     std::optional<qint64> currentCompany() const;
     // Names the company and the first of its count bookings that hold no usable date or amount.
     void reportDamagedBookings(qint64 company, qint64 count);
+    // Names the first cash counts whose date cannot be used; said at start only.
+    void reportDamagedCashCounts();
 
     void bindCursors();
     void attachHandlers();

@@ -32,6 +32,7 @@ private slots:
     void aDamagedJournalIsRepairedAtOpenAndOnCompanyChange();
     void bookingsWithoutUsableDateOrAmountAreReportedNotRewritten_data();
     void bookingsWithoutUsableDateOrAmountAreReportedNotRewritten();
+    void cashCountsWithoutUsableDateAreReportedAtStart();
     void randomStoresAndDeletesKeepTheInvariant();
 
 private:
@@ -334,6 +335,22 @@ void TstRunningBalance::bookingsWithoutUsableDateOrAmountAreReportedNotRewritten
     m_data->KasseTable.post();
     QCOMPARE(m_ui.texts(), QStringList());
     QCOMPARE(journal(), QStringList({u"A 1 100"_s, u"B 2 70"_s, u"C 3 90"_s}));
+}
+
+void TstRunningBalance::cashCountsWithoutUsableDateAreReportedAtStart()
+{
+    m_data.reset();
+    m_fixture->execute({u"INSERT INTO \"BKASSE\" (\"Datum\", \"KassenName\") VALUES ('2007-03-01', 'Gut'),"
+                        " ('gestern', 'Beispielfirma'), (NULL, 'Zweitkasse')"_s});
+    const QByteArray before = fileBytes();
+    m_ui = ScriptedUiServices();
+
+    m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui);
+    QCOMPARE(m_ui.texts(), QStringList{u"2 Kassenzählungen haben ein Datum, mit dem nicht gerechnet werden kann:\n\n"
+                                       "Kasse Beispielfirma, Zählung 2: Datum „gestern“\nKasse Zweitkasse, Zählung 3: Datum leer"
+                                       "\n\nBitte berichtigen Sie das Datum unter „Berichte → Kassenauszählung...“."_s});
+    m_data.reset();
+    QCOMPARE(fileBytes(), before);
 }
 
 namespace {
