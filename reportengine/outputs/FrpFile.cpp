@@ -56,24 +56,36 @@ void checkText(const QString &text)
         beyondLimits(QStringLiteral("an item has ") + problem);
 }
 
-// Colours as the engine makes them: RGB, or invalid for no fill. Any other form could carry
-// components out of their range into the renderer.
-bool isEngineColor(const QColor &color, bool mayBeInvalid)
+// A colour as the engine writes it (QDataStream's form: spec, alpha, red, green, blue, padding):
+// RGB, or invalid for no fill. Read field by field, since QColor's own reading takes any spec
+// byte, which would carry a spec Qt does not know and components out of range into the renderer.
+QColor readColor(QDataStream &in, bool mayBeInvalid)
 {
-    return color.spec() == QColor::Rgb || (mayBeInvalid && color.spec() == QColor::Invalid);
+    qint8 spec = 0;
+    quint16 alpha = 0, red = 0, green = 0, blue = 0, padding = 0;
+    in >> spec >> alpha >> red >> green >> blue >> padding;
+    if (in.status() != QDataStream::Ok)
+        return {};
+    if (spec == qint8(QColor::Rgb))
+        return QColor::fromRgba64(red, green, blue, alpha);
+    if (spec != qint8(QColor::Invalid) || !mayBeInvalid)
+        unsupported();
+    return {};
 }
 
 Style readStyle(QDataStream &in)
 {
     Style s;
     quint8 h = 0, v = 0;
-    in >> s.font.family >> s.font.size >> s.font.bold >> s.font.italic >> s.font.underline >> s.color >> s.fill >> h >> v
-        >> s.wordWrap >> s.frame.left >> s.frame.top >> s.frame.right >> s.frame.bottom >> s.frame.width >> s.frame.color
-        >> s.lineWidth;
+    in >> s.font.family >> s.font.size >> s.font.bold >> s.font.italic >> s.font.underline;
+    s.color = readColor(in, false);
+    s.fill = readColor(in, true);
+    in >> h >> v >> s.wordWrap >> s.frame.left >> s.frame.top >> s.frame.right >> s.frame.bottom >> s.frame.width;
+    s.frame.color = readColor(in, false);
+    in >> s.lineWidth;
     if (in.status() != QDataStream::Ok)
         return s;
-    if (h > quint8(HAlign::Right) || v > quint8(VAlign::Bottom) || !isEngineColor(s.color, false)
-        || !isEngineColor(s.fill, true) || !isEngineColor(s.frame.color, false))
+    if (h > quint8(HAlign::Right) || v > quint8(VAlign::Bottom))
         unsupported();
     if (!TemplateLimits::isFiniteWithin(s.font.size, 0, TemplateLimits::MaxFontSize) || s.font.size <= 0
         || !TemplateLimits::isFiniteWithin(s.frame.width, 0, TemplateLimits::MaxLineWidth)
