@@ -9,25 +9,27 @@ namespace kb {
 
 namespace {
 
-// A date the program can read: stored as 'yyyy-mm-dd' text of a real day from year 1 on. The
-// shift by no days makes SQLite carry an impossible day (30 February) into the next month.
+// A date the program can read: 'yyyy-mm-dd' text of a real day from year 1 on. The shift by no
+// days makes SQLite carry an impossible day (30 February) into the next month, and gives nothing
+// for any other form; the year is compared as a piece of text, since the column's numeric
+// affinity would turn a literal '0001' into a number. Kept to a few cheap operations: the start
+// runs it over every booking.
 QString badDate(const QString &column)
 {
-    return QStringLiteral("(typeof(%1) IS NOT 'text' OR date(%1, '+0 days') IS NOT %1 OR %1 < '0001-01-01')")
+    return QStringLiteral("(%1 IS NULL OR date(%1, '+0 days') IS NOT %1 OR substr(%1, 1, 4) = '0000')")
         .arg(QStringLiteral("\"%1\"").arg(column));
 }
 
-// A number column may be empty; text, blobs and amounts beyond the range of Money are no numbers.
+// A number column may be empty; text and blobs sort after every number, so one range test
+// refuses them together with amounts beyond the range of Money.
 QString badNumber(const char *column)
 {
-    return QStringLiteral("(typeof(\"%1\") NOT IN ('integer', 'real', 'null') OR abs(\"%1\") >= 900000000000000)")
-        .arg(QLatin1String(column));
+    return QStringLiteral("NOT (\"%1\" BETWEEN -900000000000000 AND 900000000000000)").arg(QLatin1String(column));
 }
 
-// The journal's column titles of the booking fields the check looks at, in the order it names them.
-const std::pair<const char *, const char *> CheckedNumbers[] = {
-    {"Buchungsbetrag", "Betrag"}, {"UMSTinProzent", "USt %"}, {"UMSTinEURO", "USt €"},
-    {"Nettobuchungsbetrag", "Netto"}, {"Minuskonto", "Minus"}};
+// The booking fields the journal's order and balances are made of besides the date, with their
+// column titles in the journal. The VAT fields are computed again whenever a booking is stored.
+const std::pair<const char *, const char *> CheckedNumbers[] = {{"Buchungsbetrag", "Betrag"}, {"Minuskonto", "Minus"}};
 
 QString stored(const Statement &row, int column)
 {

@@ -8,13 +8,13 @@ namespace kb {
 
 class Database;
 
-// Values a file edited or damaged outside the program may hold where the tables need a date or
+// Values a file edited or damaged outside the program may hold where the journal needs a date or
 // a number: text, an impossible day, no date at all. Found by SQL, so that a check costs no walk
 // through the cursors.
 class DamagedValues
 {
 public:
-    // An SQL condition true for a booking of KASSE whose date or amounts cannot be used.
+    // An SQL condition true for a booking of KASSE whose date, amount or minus flag cannot be used.
     static QString bookingCondition();
     // The first damaged bookings of the company in journal order, at most limit, each as its
     // receipt number, the journal column and the value stored there.

@@ -298,7 +298,7 @@ void TstRunningBalance::bookingsWithoutUsableDateOrAmountAreReportedNotRewritten
     QTest::newRow("no date") << u"\"Datum\" = NULL"_s << u"Datum leer"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("a day that does not exist") << u"\"Datum\" = '2007-02-30'"_s << u"Datum „2007-02-30“"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("amount that is no number") << u"\"Buchungsbetrag\" = 'abc'"_s << u"Betrag „abc“"_s << u"Buchungsbetrag"_s << u"30"_s;
-    QTest::newRow("VAT amount that is no number") << u"\"UMSTinEURO\" = '1,2'"_s << u"USt € „1,2“"_s << u"UMSTinEURO"_s << u"0"_s;
+    QTest::newRow("year 0") << u"\"Datum\" = '0000-03-02'"_s << u"Datum „0000-03-02“"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("minus flag that is no flag") << u"\"Minuskonto\" = 'ja'"_s << u"Minus „ja“"_s << u"Minuskonto"_s << u"True"_s;
 }
 
