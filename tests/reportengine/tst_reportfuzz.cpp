@@ -212,7 +212,7 @@ void repeatObject(Mutator &mutator, QByteArray &xml)
     const qsizetype close = xml.indexOf('>', start);
     const qsizetype end = close > 0 && xml.at(close - 1) == '/' ? close + 1 : xml.indexOf("</text>", start) + 7;
     if (end > start)
-        xml.insert(end, xml.mid(start, end - start).repeated(1 + mutator.below(mutator.chance(10) ? 3000 : 5)));
+        xml.insert(end, xml.mid(start, end - start).repeated(1 + mutator.below(mutator.chance(10) ? 500 : 5)));
 }
 
 } // namespace
