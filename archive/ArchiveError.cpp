@@ -52,4 +52,10 @@ ArchiveError ArchiveError::fileCorrupt(int index)
     return ArchiveError(QStringLiteral("File (%1) is corrupt").arg(index));
 }
 
+ArchiveError ArchiveError::notEnoughSpace(const QString &destination, qint64 needed, qint64 available)
+{
+    return ArchiveError(QStringLiteral("Not enough free space in %1: the archive unpacks to %2 bytes, %3 bytes are free")
+                            .arg(destination).arg(needed).arg(available));
+}
+
 } // namespace kb

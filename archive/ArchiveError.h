@@ -20,6 +20,7 @@ public:
     static ArchiveError indexOutOfBounds();
     static ArchiveError unableToCreateDestination();
     static ArchiveError fileCorrupt(int index);
+    static ArchiveError notEnoughSpace(const QString &destination, qint64 needed, qint64 available);
 };
 
 } // namespace kb

@@ -21,7 +21,8 @@ const QString UsageText = uR"(Aufruf:
            gespeichertes Verzeichnis, Größe, gespeicherte Größe, Position der Daten, CRC-32,
            1 wenn unverändert gespeichert sonst 0, Kompressionsstufe
   test     prüft die Prüfsumme des Archivs und entpackt jede Datei zur Probe, ohne sie zu schreiben
-  extract  entpackt alle Dateien in das Verzeichnis und prüft dabei ihre Prüfsummen
+  extract  entpackt alle Dateien in das Verzeichnis und prüft dabei ihre Prüfsummen; vorher prüft es,
+           ob dort Platz für alle ist
   create   legt ein neues Archiv mit den Dateien an, gespeichert unter ihrem Namen ohne Verzeichnis;
            Kompressionsstufe 0 keine, 1 schnellste, 2 Standard (ohne Angabe), 3 höchste
 
@@ -71,7 +72,8 @@ int ArchiveTool::test(const QString &archiveName)
     TZLBArchive archive;
     archive.OpenArchive(archiveName);
     archive.VerifyFiles();
-    m_out << u"Archiv in Ordnung: %1 Dateien"_s.arg(archive.FileCount()) << Qt::endl;
+    const int count = archive.FileCount();
+    m_out << u"Archiv in Ordnung: %1 %2"_s.arg(count).arg(count == 1 ? u"Datei"_s : u"Dateien"_s) << Qt::endl;
     return Success;
 }
 

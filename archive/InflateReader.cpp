@@ -9,7 +9,7 @@ namespace {
 constexpr int BufferSize = 64 * 1024;
 }
 
-InflateReader::InflateReader(QIODevice &source) : m_source(source), m_buffer(BufferSize)
+InflateReader::InflateReader(QIODevice &source, qint64 limit) : m_source(source), m_left(limit), m_buffer(BufferSize)
 {
     m_ok = inflateInit(&m_stream) == Z_OK;
 }
@@ -23,9 +23,12 @@ bool InflateReader::readExactly(char *data, qint64 size)
 {
     while (m_ok && size > 0) {
         if (m_stream.avail_in == 0) {
-            const qint64 got = m_source.read(reinterpret_cast<char *>(m_buffer.data()), BufferSize);
+            const qint64 got = m_left > 0 ? m_source.read(reinterpret_cast<char *>(m_buffer.data()),
+                                                          std::min<qint64>(m_left, BufferSize))
+                                          : 0;
             if (got <= 0)
                 return m_ok = false;
+            m_left -= got;
             m_stream.next_in = m_buffer.data();
             m_stream.avail_in = uInt(got);
         }

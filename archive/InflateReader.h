@@ -9,11 +9,12 @@
 namespace kb {
 
 // Inflates a zlib stream that starts at the source device's current position, reading the source
-// through an input buffer of 64 KiB (so it may read past the stream's end).
+// through an input buffer of 64 KiB, and at most limit bytes of it: a stream that needs more is
+// broken.
 class InflateReader
 {
 public:
-    explicit InflateReader(QIODevice &source);
+    InflateReader(QIODevice &source, qint64 limit);
     ~InflateReader();
     InflateReader(const InflateReader &) = delete;
     InflateReader &operator=(const InflateReader &) = delete;
@@ -23,6 +24,7 @@ public:
 
 private:
     QIODevice &m_source;
+    qint64 m_left;
     std::vector<Bytef> m_buffer;
     z_stream m_stream{};
     bool m_ok = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -31,6 +32,8 @@ constexpr qint64 CopyChunkSize = 64 * 1024;
 constexpr qint64 MaxDeflateRatio = 1032;
 // Sizes and offsets are signed 32-bit fields.
 constexpr qint64 MaxOffset = std::numeric_limits<qint32>::max();
+// Far more members than a data directory has files, and a registry of at most 35 MB in memory.
+constexpr qint64 MaxEntries = 65536;
 
 int zlibLevel(TFileCompressionLevel level)
 {
@@ -272,14 +275,14 @@ std::optional<QList<TZLBEntry>> TZLBArchive::readRegistry(QFile &archive, const 
     if (trailer.entryCount == 0)
         return QList<TZLBEntry>();
     const qint64 registryEnd = length - TZLBTrailer::Size;
-    if (trailer.entryCount < 0 || trailer.registryOffset < 0 || trailer.registryOffset > registryEnd
-        || !archive.seek(trailer.registryOffset))
+    if (trailer.entryCount < 0 || trailer.entryCount > MaxEntries || trailer.registryOffset < 0
+        || trailer.registryOffset > registryEnd || !archive.seek(trailer.registryOffset))
         return std::nullopt;
     const qint64 available = registryEnd - trailer.registryOffset;
     const qint64 size = qint64(trailer.entryCount) * TZLBEntry::RecordSize;
     QByteArray records;
     if (trailer.registryCompressed == 1 && size <= available * MaxDeflateRatio) {
-        InflateReader inflater(archive);
+        InflateReader inflater(archive, available);
         beginStep(u"Extracting archive registry"_s, size);
         char piece[PieceSize];
         while (records.size() < size) {
@@ -476,11 +479,58 @@ void TZLBArchive::writeRegistryAndTrailer(QFile &temp)
 
 void TZLBArchive::ExtractFiles(const QString &destination)
 {
+    requireOpen();
+    checkLayout();
+    checkFreeSpace(destination);
     forEachMember([&](QFile &archive, int index) { extractMember(archive, index, destination); });
+}
+
+qint64 TZLBArchive::UncompressedTotal() const
+{
+    qint64 total = 0;
+    for (const TZLBEntry &entry : m_entries)
+        total += std::max<qint64>(entry.uncompressedSize, 0);
+    return total;
+}
+
+void TZLBArchive::checkLayout() const
+{
+    // Blocks lie back to back in member order inside the data area, and each can hold what its
+    // entry claims. Members sharing or overlapping one block would unpack far more than the
+    // archive holds.
+    qint64 end = 0;
+    for (int index = 0; index < m_entries.size(); ++index) {
+        const TZLBEntry &entry = m_entries.at(index);
+        const qint64 stored = entry.storedSize, size = entry.uncompressedSize, offset = entry.dataOffset;
+        const bool holds = entry.storedUnchanged ? stored == size : size <= stored * MaxDeflateRatio;
+        if (stored < 0 || size < 0 || offset < end || offset + stored > m_trailer.registryOffset || !holds)
+            throw ArchiveError::fileCorrupt(index);
+        end = offset + stored;
+    }
+}
+
+void TZLBArchive::checkFreeSpace(const QString &destination) const
+{
+    const qint64 needed = UncompressedTotal();
+    const qint64 available = FreeSpace(destination);
+    if (available >= 0 && needed > available)
+        throw ArchiveError::notEnoughSpace(destination, needed, available);
+}
+
+qint64 TZLBArchive::FreeSpace(const QString &directory) const
+{
+    // The nearest directory that exists tells the file system the members will land on.
+    QString existing = QFileInfo(directory).absoluteFilePath();
+    while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).absolutePath())
+        existing = QFileInfo(existing).absolutePath();
+    const QStorageInfo storage(existing);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
 void TZLBArchive::VerifyFiles()
 {
+    requireOpen();
+    checkLayout();
     forEachMember([this](QFile &archive, int index) {
         const TZLBEntry entry = m_entries.at(index);
         checkMemberPath(entry, index);
@@ -574,7 +624,7 @@ bool TZLBArchive::readMember(QFile &archive, const TZLBEntry &entry,
         return false;
     std::optional<InflateReader> inflater;
     if (!entry.storedUnchanged)
-        inflater.emplace(archive);
+        inflater.emplace(archive, entry.storedSize);
     beginStep(u"Extracting %1"_s.arg(entry.fileName), entry.uncompressedSize);
     char piece[PieceSize];
     for (qint64 done = 0; done < entry.uncompressedSize;) {

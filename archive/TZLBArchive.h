@@ -64,10 +64,14 @@ public:
     // the archive as a whole raises nothing but yields false, leaving the archive file as it was
     // and lastWriteError() saying why.
     bool AddFiles(QStringList &files);
-    // Writes every member into the destination; the first failure ends it.
+    // Writes every member into the destination; the first failure ends it. Before anything is
+    // written, members whose blocks overlap, leave the data area or cannot hold what their entry
+    // claims are "corrupt", and a destination without room for all of them refuses.
     void ExtractFiles(const QString &destination);
     // Reads every member as extraction would and checks its CRC-32, writing nothing.
     void VerifyFiles();
+    // The bytes extraction writes: the sum of the members' uncompressed sizes.
+    qint64 UncompressedTotal() const;
     int FileCount() const;
     TZLBEntry GetFileEntry(int index) const;
     // The first member with the file's name (and directory, with paths saved), or -1; the letters
@@ -83,6 +87,9 @@ public:
     virtual QString MakeTempFileName();
     // Appends the directory's files to the list (subdirectories' first, when paths are recursed).
     virtual void AddDirectory(const QString &directory, QStringList &list);
+    // The bytes free on the file system that holds the directory, or its nearest existing parent;
+    // -1 when that cannot be told.
+    virtual qint64 FreeSpace(const QString &directory) const;
 
 private:
     void requireOpen() const;
@@ -96,6 +103,8 @@ private:
     TZLBEntry writeMember(QFile &temp, QFile &file, const QString &path, qint64 offset);
     void writeRegistryAndTrailer(QFile &temp);
     void forEachMember(const std::function<void(QFile &, int)> &work);
+    void checkLayout() const;
+    void checkFreeSpace(const QString &destination) const;
     void checkMemberPath(const TZLBEntry &entry, int index) const;
     // Hands the member's content to consume in pieces of 4096 bytes; false when it is broken.
     bool readMember(QFile &archive, const TZLBEntry &entry,

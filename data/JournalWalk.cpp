@@ -1,6 +1,8 @@
 #include "JournalWalk.h"
 
+#include "DamagedValues.h"
 #include "Database.h"
+#include "Errors.h"
 #include "Progress.h"
 #include "Statement.h"
 #include "Table.h"
@@ -14,6 +16,16 @@ namespace {
 Money signedAmount(const Field &amount, const Field &minus)
 {
     return minus.asBoolean() ? -amount.asMoney() : amount.asMoney();
+}
+
+// lfdNr and Zeilenbestand are the walk's own: a value that cannot be read is simply wrong.
+bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
+{
+    try {
+        return !lfdNr.isNull() && lfdNr.asInteger() == k && !balance.isNull() && balance.asMoney() == expected;
+    } catch (const ConversionError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -48,28 +60,36 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     m_journal.moveTo(rows - 1);
     const Field &lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
     const Field &balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
-    return !lfdNr.isNull() && lfdNr.asInteger() == rows && !balance.isNull();
+    // The walk goes on from this row's balance, so it must be one.
+    try {
+        return holds(lfdNr, rows, balance, balance.asMoney());
+    } catch (const ConversionError &) {
+        return false;
+    }
 }
 
-std::optional<int> JournalWalk::firstWrongBooking(const Database &db, qint64 company)
+JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
 {
     // Amounts and balances compared as whole ten-thousandths, the way Money holds them; the
-    // window runs in the journal's order, which the FIRMA_ID index gives without sorting.
+    // window runs in the journal's order, which the FIRMA_ID index gives without sorting. The
+    // damaged rows are counted in the same pass.
     Statement first = db.prepare(QStringLiteral(
-        "SELECT min(k) FROM ("
-        " SELECT \"lfdNr\" AS nr, \"Zeilenbestand\" AS balance,"
+        "SELECT min(CASE WHEN nr IS NOT k OR typeof(balance) NOT IN ('integer', 'real') OR CAST(round(balance * 10000) AS INTEGER) <> expected"
+        "            THEN k END), total(bad) FROM ("
+        " SELECT \"lfdNr\" AS nr, \"Zeilenbestand\" AS balance, bad,"
         "  row_number() OVER journal AS k,"
-        "  sum(CASE WHEN \"Minuskonto\" = 1 THEN -units ELSE units END) OVER journal AS expected"
+        "  sum(CASE WHEN \"Minuskonto\" <> 0 THEN -units ELSE units END) OVER journal AS expected"
         " FROM (SELECT \"Datum\", \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Minuskonto\","
-        "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units"
+        "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units, (%1) AS bad"
         "       FROM \"KASSE\" WHERE \"Firma_ID\" = ?1)"
-        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))"
-        " WHERE nr IS NOT k OR balance IS NULL OR CAST(round(balance * 10000) AS INTEGER) <> expected"));
+        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))").arg(DamagedValues::bookingCondition()));
     first.bindInteger(1, company);
     first.step();
-    if (first.isNull(0))
-        return std::nullopt;
-    return int(first.integer(0) - 1);
+    State state;
+    if (!first.isNull(0))
+        state.firstWrong = int(first.integer(0) - 1);
+    state.damaged = first.integer(1);
+    return state;
 }
 
 int JournalWalk::walk(int from, int settledAfter)
@@ -94,8 +114,7 @@ int JournalWalk::walk(int from, int settledAfter)
         if (k > from + 1)
             m_journal.next();
         balance += signedAmount(amount, minus);
-        const bool right = !lfdNr.isNull() && lfdNr.asInteger() == k && !rowBalance.isNull()
-                           && rowBalance.asMoney() == balance;
+        const bool right = holds(lfdNr, k, rowBalance, balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {

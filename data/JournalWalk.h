@@ -36,9 +36,17 @@ public:
     // Returns the number of rows written.
     int run(Change change);
 
-    // The position (0-based) of the first booking of the company whose lfdNr or Zeilenbestand is
-    // not what the invariant gives; none when every booking is right. One pass of SQL.
-    static std::optional<int> firstWrongBooking(const Database &db, qint64 company);
+    // What one pass of SQL over a company's journal finds: the position (0-based) of the first
+    // booking whose lfdNr or Zeilenbestand is not what the invariant gives (none when every one is
+    // right), and how many bookings hold a date or an amount that is no value of its kind (text
+    // in Datum or a number field, an impossible date, no date at all): a journal with such
+    // bookings has no order and no balances to rewrite.
+    struct State
+    {
+        std::optional<int> firstWrong;
+        qint64 damaged = 0;
+    };
+    static State check(const Database &db, qint64 company);
 
 private:
     bool leadingRowsEndRight(int rows);

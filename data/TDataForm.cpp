@@ -2,6 +2,7 @@
 
 #include "CashCount.h"
 #include "CashReconciliation.h"
+#include "DamagedValues.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "Errors.h"
@@ -32,6 +33,28 @@ void refreshQuietly(Table &table) noexcept
     }
 }
 
+// A value of a damaged row that cannot be read is unlike every value, so a store replaces it.
+template <typename Read, typename Value>
+bool readsAs(Read read, const Value &expected)
+{
+    try {
+        return read() == expected;
+    } catch (const ConversionError &) {
+        return false;
+    }
+}
+
+// Nothing when the field holds no date the program can read (a damaged row).
+std::optional<QDate> readableDate(const Field &field)
+{
+    try {
+        const QDate date = field.asDate();
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *progress)
@@ -46,6 +69,7 @@ TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *
     FirmaSource.addObserver(this);
     try {
         OpenTables();
+        reportDamagedCashCounts();
         KasseTable.last();
         RememberLastEntry();
     } catch (...) {
@@ -177,6 +201,7 @@ void TDataForm::KasseTableBeforePost(Table &table)
 
 void TDataForm::KasseTableAfterPost(Table &)
 {
+    m_damageReported.reset();
     const std::optional<int> before = std::exchange(m_positionBeforeStore, std::nullopt);
     if (std::exchange(m_changeDiscarded, false))
         walkFrom([this] { return JournalWalk::Change{EditKasseTable.recordCount(), 0}; }); // nothing written
@@ -186,6 +211,7 @@ void TDataForm::KasseTableAfterPost(Table &)
 
 void TDataForm::KasseTableAfterDelete(Table &)
 {
+    m_damageReported.reset();
     // The cursor has landed on the booking after the deleted one (or on the last one), which now
     // holds the deleted booking's place.
     rebalanceAfterChange(std::nullopt);
@@ -209,13 +235,13 @@ void TDataForm::ApplyAccountToBooking()
         return;
     Field &percent = KasseTable.fieldByName(QStringLiteral("UMSTinProzent"));
     const Money accountPercent = KontenTable.fieldByName(QStringLiteral("KontoProzentSatz")).asMoney();
-    if (percent.asMoney() != accountPercent) {
+    if (!readsAs([&] { return percent.asMoney(); }, accountPercent)) {
         KasseTable.edit();
         percent.setAsMoney(accountPercent);
     }
     Field &minus = KasseTable.fieldByName(QStringLiteral("Minuskonto"));
     const bool accountMinus = KontenTable.fieldByName(QStringLiteral("Minuskonto")).asBoolean();
-    if (minus.asBoolean() != accountMinus) {
+    if (!readsAs([&] { return minus.asBoolean(); }, accountMinus)) {
         KasseTable.edit();
         minus.setAsBoolean(accountMinus);
     }
@@ -229,7 +255,7 @@ void TDataForm::ApplyVatToBooking()
     const Money net = gross - vat;
     Field &vatField = KasseTable.fieldByName(QStringLiteral("UMSTinEURO"));
     Field &netField = KasseTable.fieldByName(QStringLiteral("Nettobuchungsbetrag"));
-    if (vatField.asMoney() != vat || netField.asMoney() != net) {
+    if (!readsAs([&] { return vatField.asMoney(); }, vat) || !readsAs([&] { return netField.asMoney(); }, net)) {
         KasseTable.edit();
         vatField.setAsMoney(vat);
         netField.setAsMoney(net);
@@ -248,13 +274,14 @@ void TDataForm::setProvisionalBalance()
 void TDataForm::numberAtTheEnd()
 {
     Field &lfdNr = KasseTable.fieldByName(QStringLiteral("lfdNr"));
-    const QDate date = KasseTable.fieldByName(QStringLiteral("Datum")).asDate();
-    if (KasseTable.state() != CursorState::Insert || !lfdNr.isNull() || !date.isValid())
+    const std::optional<QDate> date = readableDate(KasseTable.fieldByName(QStringLiteral("Datum")));
+    if (KasseTable.state() != CursorState::Insert || !lfdNr.isNull() || !date)
         return;
     const int count = EditKasseTable.recordCount();
     if (count > 0) {
         EditKasseTable.last();
-        if (EditKasseTable.fieldByName(QStringLiteral("Datum")).asDate() > date)
+        const std::optional<QDate> last = readableDate(EditKasseTable.fieldByName(QStringLiteral("Datum")));
+        if (!last || *last > *date)
             return;
     }
     lfdNr.setAsInteger(count + 1);
@@ -434,9 +461,19 @@ void TDataForm::walkFrom(const std::function<JournalWalk::Change()> &changed)
         if (verified) {
             EditKasseTable.refresh();
             change = changed();
-        } else if (const std::optional<int> wrong = JournalWalk::firstWrongBooking(*m_db, *company)) {
-            EditKasseTable.refresh();
-            change = JournalWalk::Change{*wrong, JournalWalk::everything().last};
+        } else {
+            const JournalWalk::State state = JournalWalk::check(*m_db, *company);
+            // Bookings without a date or amount give no order or balance to write: the user
+            // corrects them first, and the company stays unverified until then.
+            if (state.damaged > 0) {
+                if (std::exchange(m_damageReported, company) != company)
+                    reportDamagedBookings(*company, state.damaged);
+                return;
+            }
+            if (state.firstWrong) {
+                EditKasseTable.refresh();
+                change = JournalWalk::Change{*state.firstWrong, JournalWalk::everything().last};
+            }
         }
         if (change)
             written = JournalWalk(*m_db, EditKasseTable, *m_progress).run(*change);
@@ -450,6 +487,36 @@ void TDataForm::walkFrom(const std::function<JournalWalk::Change()> &changed)
     // the whole range again.
     if (written > 0)
         KasseTable.refresh();
+}
+
+void TDataForm::reportDamagedBookings(qint64 company, qint64 count)
+{
+    constexpr int Named = 5;
+    const QString name = FirmaTable.fieldByName(QStringLiteral("Firma")).asString();
+    QString text = count == 1 ? QStringLiteral("In der Firma %1 hat 1 Buchung").arg(name)
+                              : QStringLiteral("In der Firma %1 haben %2 Buchungen").arg(name).arg(count);
+    text += QStringLiteral(" ein Datum oder einen Betrag, mit dem nicht gerechnet werden kann:") + ParagraphBreak
+            + DamagedValues::bookings(*m_db, company, Named).join(QLatin1Char('\n'));
+    if (count > Named)
+        text += QStringLiteral("\nund %1 weitere").arg(count - Named);
+    m_ui.warning(text + ParagraphBreak
+                 + QStringLiteral("Laufende Nummern und Bestände dieser Firma werden erst wieder berechnet, wenn diese "
+                                  "Buchungen im Journal berichtigt und gespeichert sind."));
+}
+
+void TDataForm::reportDamagedCashCounts()
+{
+    constexpr int Named = 5;
+    qint64 count = 0;
+    const QStringList named = DamagedValues::cashCounts(*m_db, Named, count);
+    if (count == 0)
+        return;
+    QString text = count == 1 ? QStringLiteral("1 Kassenzählung hat") : QStringLiteral("%1 Kassenzählungen haben").arg(count);
+    text += QStringLiteral(" ein Datum, mit dem nicht gerechnet werden kann:") + ParagraphBreak + named.join(QLatin1Char('\n'));
+    if (count > Named)
+        text += QStringLiteral("\nund %1 weitere").arg(count - Named);
+    m_ui.warning(text + ParagraphBreak
+                 + QStringLiteral("Bitte berichtigen Sie das Datum unter „Berichte → Kassenauszählung...“."));
 }
 
 std::optional<qint64> TDataForm::currentCompany() const

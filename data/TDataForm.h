@@ -40,6 +40,8 @@ struct LastEntryValues
 // Zeilenbestand, starting from 0. A store or delete and the walk that keeps the invariant are one
 // transaction. The invariant of a company is verified in full, and repaired, when the tables open
 // and whenever the current company changes; a walk trusts only rows of a company verified so.
+// A company with bookings that hold no usable date or amount (a file edited or damaged outside
+// the program) is reported instead and nothing of it is rewritten until they are corrected.
 class TDataForm : private DataSourceObserver
 {
 public:
@@ -140,6 +142,10 @@ private:
     void followCompany();
     void verifyJournal();
     std::optional<qint64> currentCompany() const;
+    // Names the company and the first of its count bookings that hold no usable date or amount.
+    void reportDamagedBookings(qint64 company, qint64 count);
+    // Names the first cash counts whose date cannot be used; said at start only.
+    void reportDamagedCashCounts();
 
     void bindCursors();
     void attachHandlers();
@@ -186,6 +192,9 @@ private:
     bool isBalanced(qint64 company) const;
     // The company whose journal the last verification covered as the current one.
     std::optional<qint64> m_followedCompany;
+    // The company whose damaged bookings were reported last: said once, not again at every
+    // verification, until a store or delete through KasseTable.
+    std::optional<qint64> m_damageReported;
 };
 
 } // namespace kb

@@ -64,6 +64,9 @@ QStringList CodePage1252::readLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError::cannotOpen(path);
+    // The files read so are a few lines of settings: a huge one would fill the memory with lines.
+    if (file.size() > MaxLinesFileSize)
+        throw FileError(QStringLiteral("Datei %1 ist größer als 1 MB und wird nicht gelesen").arg(path));
     const QByteArray bytes = file.readAll();
     QStringList lines;
     qsizetype start = 0;

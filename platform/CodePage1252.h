@@ -16,8 +16,10 @@ public:
     static QByteArray encode(QStringView text);
     static QString decode(QByteArrayView bytes);
 
+    static constexpr qint64 MaxLinesFileSize = 1024 * 1024;
+
     // Lines end at CR LF, a lone LF or a lone CR; a final line end adds no empty line.
-    // Throws FileError::cannotOpen.
+    // Throws FileError::cannotOpen, or FileError for a file larger than MaxLinesFileSize.
     static QStringList readLines(const QString &path);
     // Replaces the file; every line, the last included, ends with CR LF.
     // Throws FileError::cannotCreate.

@@ -1,5 +1,7 @@
 #include "HelpFile.h"
 
+#include "Errors.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
@@ -9,24 +11,40 @@
 
 namespace kb {
 
+namespace {
+
+[[noreturn]] void damaged(const QXmlStreamReader &xml)
+{
+    throw Error(QStringLiteral("Sie ist beschädigt (Zeile %1).").arg(xml.lineNumber()));
+}
+
+} // namespace
+
 std::optional<HelpFile> HelpFile::read(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Sie ist nicht lesbar."));
+    if (file.size() > MaxFileSize)
+        throw Error(QStringLiteral("Sie ist größer als %1 MB.").arg(MaxFileSize / (1024 * 1024)));
     return parse(file.readAll());
 }
 
-std::optional<HelpFile> HelpFile::parse(const QByteArray &xml)
+HelpFile HelpFile::parse(const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement() || reader.name() != u"help")
-        return std::nullopt;
+        throw Error(QStringLiteral("Sie ist keine Hilfedatei dieses Programms."));
     HelpFile help;
     bool ok = false;
     help.m_contentsTopic = reader.attributes().value(QLatin1StringView("contents")).toInt(&ok);
-    if (!ok || !help.readNodes(reader, help.m_contents) || !help.topic(help.m_contentsTopic))
-        return std::nullopt;
+    if (!ok)
+        throw Error(QStringLiteral("Sie nennt keine Inhaltsseite."));
+    help.readNodes(reader, help.m_contents, 0);
+    if (!help.topic(help.m_contentsTopic))
+        throw Error(QStringLiteral("Ihre Inhaltsseite %1 fehlt.").arg(help.m_contentsTopic));
     help.buildIndex();
     return help;
 }
@@ -58,33 +76,36 @@ int HelpFile::bestTopicFor(const QString &word) const
 
 // Reads the books and topics inside the current element up to its end; unknown elements are
 // skipped so that later additions to the format do not break older readers.
-bool HelpFile::readNodes(QXmlStreamReader &xml, std::vector<HelpContentsNode> &nodes)
+void HelpFile::readNodes(QXmlStreamReader &xml, std::vector<HelpContentsNode> &nodes, int depth)
 {
     while (xml.readNextStartElement()) {
         HelpContentsNode node;
         node.title = xml.attributes().value(QLatin1StringView("title")).toString();
         if (xml.name() == u"book") {
-            if (!readNodes(xml, node.children))
-                return false;
+            if (depth >= MaxBookDepth)
+                throw Error(QStringLiteral("Ihre Bücher sind tiefer als %1 Ebenen verschachtelt.").arg(MaxBookDepth));
+            readNodes(xml, node.children, depth + 1);
         } else if (xml.name() == u"topic") {
-            if (!readTopic(xml, node))
-                return false;
+            readTopic(xml, node);
         } else {
             xml.skipCurrentElement();
             continue;
         }
         nodes.push_back(std::move(node));
     }
-    return !xml.hasError();
+    if (xml.hasError())
+        damaged(xml);
 }
 
-bool HelpFile::readTopic(QXmlStreamReader &xml, HelpContentsNode &node)
+void HelpFile::readTopic(QXmlStreamReader &xml, HelpContentsNode &node)
 {
     HelpTopic topic;
     bool ok = false;
     topic.contextNumber = xml.attributes().value(QLatin1StringView("id")).toInt(&ok);
-    if (!ok || topic.contextNumber <= 0 || m_topics.count(topic.contextNumber) > 0)
-        return false;
+    if (!ok || topic.contextNumber <= 0)
+        throw Error(QStringLiteral("Ein Thema hat keine gültige Nummer (Zeile %1).").arg(xml.lineNumber()));
+    if (m_topics.count(topic.contextNumber) > 0)
+        throw Error(QStringLiteral("Die Themennummer %1 kommt zweimal vor.").arg(topic.contextNumber));
     topic.title = node.title;
     while (xml.readNextStartElement()) {
         if (xml.name() == u"keyword") {
@@ -98,11 +119,10 @@ bool HelpFile::readTopic(QXmlStreamReader &xml, HelpContentsNode &node)
         }
     }
     if (xml.hasError())
-        return false;
+        damaged(xml);
     node.contextNumber = topic.contextNumber;
     m_order.push_back(topic.contextNumber);
     m_topics.emplace(topic.contextNumber, std::move(topic));
-    return true;
 }
 
 void HelpFile::buildIndex()

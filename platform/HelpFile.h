@@ -39,9 +39,14 @@ struct HelpIndexEntry
 class HelpFile
 {
 public:
-    // Nothing when the file is missing, unreadable or not a well-formed help file.
+    // Bounds that keep a damaged or hostile file from taking the stack or the memory at start.
+    static constexpr int MaxBookDepth = 64;
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    // Nothing when the file is missing. Throws kb::Error, with a German sentence saying why, when
+    // it cannot be read or is no usable help file.
     static std::optional<HelpFile> read(const QString &path);
-    static std::optional<HelpFile> parse(const QByteArray &xml);
+    static HelpFile parse(const QByteArray &xml);
 
     int contentsTopic() const { return m_contentsTopic; }
     const HelpTopic *topic(int contextNumber) const;
@@ -56,8 +61,8 @@ public:
 
 private:
     HelpFile() = default;
-    bool readNodes(QXmlStreamReader &xml, std::vector<HelpContentsNode> &nodes);
-    bool readTopic(QXmlStreamReader &xml, HelpContentsNode &node);
+    void readNodes(QXmlStreamReader &xml, std::vector<HelpContentsNode> &nodes, int depth);
+    void readTopic(QXmlStreamReader &xml, HelpContentsNode &node);
     void buildIndex();
 
     int m_contentsTopic = 0;

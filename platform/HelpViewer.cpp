@@ -1,5 +1,7 @@
 #include "HelpViewer.h"
 
+#include "Errors.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -300,13 +302,20 @@ void HelpWindow::present()
     activateWindow();
 }
 
-HelpViewer::HelpViewer(const QString &helpFilePath) : m_file(HelpFile::read(helpFilePath)) {}
+HelpViewer::HelpViewer(const QString &helpFilePath)
+{
+    try {
+        m_file = HelpFile::read(helpFilePath);
+    } catch (const Error &e) {
+        m_problem = QStringLiteral("Die Hilfedatei %1 kann nicht angezeigt werden. %2").arg(helpFilePath, e.text());
+    }
+}
 
 HelpViewer::~HelpViewer() = default;
 
 void HelpViewer::showContents()
 {
-    if (!m_file)
+    if (!hasHelp())
         return;
     HelpWindow &window = ensureWindow();
     window.showContentsTab();
@@ -316,7 +325,7 @@ void HelpViewer::showContents()
 
 void HelpViewer::searchKeyword(const QString &word)
 {
-    if (!m_file)
+    if (!hasHelp())
         return;
     const QString wanted = word.left(255).trimmed();
     HelpWindow &window = ensureWindow();
@@ -330,11 +339,18 @@ void HelpViewer::searchKeyword(const QString &word)
 
 void HelpViewer::showTopic(int contextNumber)
 {
-    if (!m_file)
+    if (!hasHelp())
         return;
     HelpWindow &window = ensureWindow();
     window.showTopic(m_file->topic(contextNumber) ? contextNumber : m_file->contentsTopic());
     window.present();
+}
+
+bool HelpViewer::hasHelp() const
+{
+    if (!m_problem.isEmpty())
+        throw Error(m_problem);
+    return m_file.has_value();
 }
 
 void HelpViewer::close()

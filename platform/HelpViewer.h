@@ -14,7 +14,8 @@ namespace kb {
 class HelpWindow;
 
 // The program's help: a non-modal window over the help file, created on first use. Without a
-// readable help file every command does nothing, silently.
+// help file every command does nothing, silently; with one that cannot be used every command
+// throws kb::Error saying why.
 class HelpViewer
 {
 public:
@@ -40,9 +41,12 @@ public:
     QWidget *window() const;
 
 private:
+    // False without a help file; throws why a help file cannot be used.
+    bool hasHelp() const;
     HelpWindow &ensureWindow();
 
     std::optional<HelpFile> m_file;
+    QString m_problem;
     std::unique_ptr<HelpWindow> m_window;
 };
 

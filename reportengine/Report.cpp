@@ -23,7 +23,11 @@ Report::~Report() = default;
 
 void Report::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QApplication::activeWindow());
+    // A message quoting an expression of thousands of characters would make a box taller than the
+    // screen: its middle gives way, the start naming the object and the reason at the end stay.
+    constexpr qsizetype Start = 400, End = 200;
+    const QString shown = text.size() > Start + End + 100 ? text.left(Start) + QStringLiteral(" … ") + text.right(End) : text;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), shown, QMessageBox::Ok, QApplication::activeWindow());
     m_ui.runModal(box);
 }
 

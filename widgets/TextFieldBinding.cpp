@@ -1,6 +1,7 @@
 #include "TextFieldBinding.h"
 
 #include "CommandGuard.h"
+#include "Errors.h"
 #include "Field.h"
 
 #include <QKeyEvent>
@@ -127,9 +128,15 @@ void TextFieldBinding::showField()
     const Field *field = m_link.field();
     if (!field || field->isNull())
         m_editor->setText(QString());
-    else if (m_displayText && !m_control->hasFocus())
-        m_editor->setText(m_displayText(*field));
-    else
+    else if (m_displayText && !m_control->hasFocus()) {
+        // A value of a damaged row that the display form cannot read is shown as stored, so that
+        // the user sees it and can correct it.
+        try {
+            m_editor->setText(m_displayText(*field));
+        } catch (const ConversionError &) {
+            m_editor->setText(field->asString());
+        }
+    } else
         m_editor->setText(field->asString());
     // A text wider than the control shows its beginning (the digits of an amount, not its symbol)
     // while the user is elsewhere.

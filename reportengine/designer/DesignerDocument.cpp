@@ -1,6 +1,7 @@
 #include "DesignerDocument.h"
 
 #include "TemplateChange.h"
+#include "TemplateLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,13 @@ void DesignerDocument::change(const QString &text, const std::function<void()> &
     apply();
     if (m_template == before)
         return;
+    // What the designer saves must load again, so it keeps to the limits the file reader checks.
+    if (const QString problem = TemplateLimits::problemIn(m_template); !problem.isEmpty()) {
+        m_template = std::move(before);
+        emit changed();
+        emit refused(problem);
+        return;
+    }
     m_undo.push(new TemplateChange(text, m_template, std::move(before), [this] { emit changed(); }));
 }
 

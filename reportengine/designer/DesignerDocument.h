@@ -100,10 +100,13 @@ public:
 
 signals:
     void changed();
+    // A change was not made: it would have taken the template beyond the limits a template
+    // file may hold (a page header taller than the page, an object far off the page, …).
+    void refused(const QString &why);
 
 private:
     // Runs the change on the template and records it as one undo step; a change that changes
-    // nothing records none.
+    // nothing records none, one beyond the template limits is taken back and refused.
     void change(const QString &text, const std::function<void()> &apply);
     SnapTargets snapTargets(const std::vector<ObjectRef> &moved) const;
     std::vector<ObjectRef> reorder(const std::vector<ObjectRef> &objects, bool toFront);

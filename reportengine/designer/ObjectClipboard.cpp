@@ -1,6 +1,7 @@
 #include "ObjectClipboard.h"
 
 #include "TemplateFile.h"
+#include "TemplateLimits.h"
 
 #include <QMimeData>
 
@@ -14,6 +15,8 @@ QString ObjectClipboard::mimeType()
 QMimeData *ObjectClipboard::mimeData(const std::vector<ReportObject> &objects)
 {
     ReportTemplate holder;
+    // The largest page: objects of any template fit on it; the band they land in checks them again.
+    holder.page = PageSetup{TemplateLimits::MaxPageSize, TemplateLimits::MaxPageSize, 0, 0, 0, 0};
     holder.pageHeader = Band{0.0, objects};
     auto *data = new QMimeData;
     data->setData(mimeType(), TemplateFile::toXml(holder));

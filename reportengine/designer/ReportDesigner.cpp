@@ -104,6 +104,10 @@ ReportDesigner::ReportDesigner(Report &report, UiServices &ui, QWidget *parent)
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &ReportDesigner::updateCommands);
     connect(&m_document.undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
     connect(&m_document.undoStack(), &QUndoStack::indexChanged, this, &ReportDesigner::updateCommands);
+    // Queued: the refusal comes from inside a cell's edit or a mouse release, which a modal box
+    // must not interrupt.
+    connect(&m_document, &DesignerDocument::refused, this, [this](const QString &why) { m_report.showError(why); },
+            Qt::QueuedConnection);
     updateCommands();
     updateTitle();
     resize(1280, 900);

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kb::report {
 
@@ -47,40 +49,69 @@ QString typeName(const Value &v)
     throw Error(QStringLiteral("cannot apply '%1' to %2 and %3").arg(op, typeName(a), typeName(b)));
 }
 
+[[noreturn]] void overflow()
+{
+    throw Error(QStringLiteral("arithmetic overflow"));
+}
+
+qint64 checkedInteger(char o, qint64 x, qint64 y)
+{
+    qint64 result = 0;
+    const bool overflowed = o == '+' ? __builtin_add_overflow(x, y, &result)
+                            : o == '-' ? __builtin_sub_overflow(x, y, &result)
+                                       : __builtin_mul_overflow(x, y, &result);
+    if (overflowed)
+        overflow();
+    return result;
+}
+
+kb::Money checkedMoney(char o, kb::Money x, kb::Money y)
+{
+    if (o == '+' || o == '-')
+        return kb::Money::fromUnits(checkedInteger(o, x.units(), y.units()));
+    try {
+        return o == '*' ? x * y : x / y;
+    } catch (const ConversionError &) {
+        overflow(); // the quotient or product does not fit; a zero divisor is refused before
+    }
+}
+
+double checkedFloat(char o, double x, double y)
+{
+    const double result = o == '+' ? x + y : o == '-' ? x - y : o == '*' ? x * y : x / y;
+    if (!std::isfinite(result))
+        overflow();
+    return result;
+}
+
 Value arithmetic(const QString &op, const Value &a, const Value &b)
 {
     if (a.type() == Type::Date && b.type() == Type::Date && op == QLatin1String("-"))
         return Value(qint64(b.toDate().daysTo(a.toDate())));
     if (a.type() == Type::Date && b.type() == Type::Integer && (op == QLatin1String("+") || op == QLatin1String("-")))
-        return Value(a.toDate().addDays(op == QLatin1String("+") ? b.toInteger() : -b.toInteger()));
+        return Value(a.toDate().addDays(op == QLatin1String("+") ? b.toInteger() : checkedInteger('-', 0, b.toInteger())));
     if (!numericOperand(a) || !numericOperand(b))
         typeMismatch(op, a, b);
     const int r = std::max(rank(a), rank(b));
     const char o = op.at(0).toLatin1();
-    if (r == 0 && o != '/') {
-        const qint64 x = a.toInteger(), y = b.toInteger();
-        return Value(o == '+' ? x + y : o == '-' ? x - y : x * y);
-    }
+    if (r == 0 && o != '/')
+        return Value(checkedInteger(o, a.toInteger(), b.toInteger()));
     if (r == 1) {
         const kb::Money x = a.toMoney(), y = b.toMoney();
         if (o == '/' && y.isZero())
             throw Error(QStringLiteral("division by zero"));
-        switch (o) {
-        case '+': return Value(x + y);
-        case '-': return Value(x - y);
-        case '*': return Value(x * y);
-        default: return Value(x / y);
-        }
+        return Value(checkedMoney(o, x, y));
     }
     const double x = a.toDouble(), y = b.toDouble();
     if (o == '/' && y == 0.0)
         throw Error(QStringLiteral("division by zero"));
-    switch (o) {
-    case '+': return Value(x + y);
-    case '-': return Value(x - y);
-    case '*': return Value(x * y);
-    default: return Value(x / y);
-    }
+    return Value(checkedFloat(o, x, y));
+}
+
+// An integer or an amount as whole ten-thousandths, wide enough for every one of them.
+__int128 wideUnits(const Value &v)
+{
+    return v.type() == Type::Money ? __int128(v.toMoney().units()) : __int128(v.toInteger()) * kb::Money::UnitsPerOne;
 }
 
 // -1, 0, 1; empty sorts first.
@@ -90,7 +121,7 @@ int compare(const Value &a, const Value &b)
         return int(!a.isNull()) - int(!b.isNull());
     if (numericOperand(a) && numericOperand(b)) {
         if (std::max(rank(a), rank(b)) <= 1) {
-            const auto x = a.toMoney(), y = b.toMoney();
+            const __int128 x = wideUnits(a), y = wideUnits(b);
             return x < y ? -1 : x > y ? 1 : 0;
         }
         const double x = a.toDouble(), y = b.toDouble();
@@ -135,17 +166,23 @@ Value roundValue(const Value &v, qint64 decimals)
 {
     if (v.type() == Type::Integer)
         return v;
-    const double scale = std::pow(10.0, double(decimals));
     if (v.type() == Type::Money && decimals >= 0 && decimals <= 4) {
         qint64 step = 1;
         for (qint64 i = decimals; i < 4; ++i)
             step *= 10;
-        const qint64 units = v.toMoney().units();
-        const qint64 half = step / 2;
-        const qint64 magnitude = ((units < 0 ? -units : units) + half) / step * step;
-        return Value(kb::Money::fromUnits(units < 0 ? -magnitude : magnitude));
+        // Wide, so that the half added to the largest amounts cannot overflow.
+        const __int128 units = v.toMoney().units();
+        const __int128 magnitude = ((units < 0 ? -units : units) + step / 2) / step * step;
+        const __int128 rounded = units < 0 ? -magnitude : magnitude;
+        if (rounded > std::numeric_limits<qint64>::max() || rounded < std::numeric_limits<qint64>::min())
+            overflow();
+        return Value(kb::Money::fromUnits(qint64(rounded)));
     }
-    return Value(std::round(v.toDouble() * scale) / scale);
+    const double scale = std::pow(10.0, double(std::clamp<qint64>(decimals, -308, 308)));
+    const double rounded = std::round(v.toDouble() * scale) / scale;
+    if (!std::isfinite(rounded))
+        overflow();
+    return Value(rounded);
 }
 
 Value call(const Node &node, const EvalContext &context)

@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "TextForms.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace kb::report {
 
@@ -200,26 +202,58 @@ private:
         ++m_index;
     }
 
-    static NodePtr binary(const QString &op, NodePtr left, NodePtr right)
+    // One level deeper in the text: a parenthesis, an argument, a "not" or a unary minus.
+    class Descent
+    {
+    public:
+        explicit Descent(Parser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > ExpressionParser::MaxDepth)
+                m_parser.tooDeep();
+        }
+        ~Descent() { --m_parser.m_nesting; }
+        Descent(const Descent &) = delete;
+        Descent &operator=(const Descent &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
+    [[noreturn]] void tooDeep() const
+    {
+        fail(QStringLiteral("expression nested more than %1 levels deep").arg(ExpressionParser::MaxDepth));
+    }
+
+    // Gives the node its children and its depth; a chain of operators is as deep as it is long.
+    NodePtr withArgs(std::shared_ptr<Node> node, std::vector<NodePtr> args) const
+    {
+        for (const NodePtr &arg : args)
+            node->depth = std::max(node->depth, arg->depth + 1);
+        if (node->depth > ExpressionParser::MaxDepth)
+            tooDeep();
+        node->args = std::move(args);
+        return node;
+    }
+
+    NodePtr binary(const QString &op, NodePtr left, NodePtr right) const
     {
         auto node = std::make_shared<Node>();
         node->kind = Node::Kind::Binary;
         node->name = op;
-        node->args = {std::move(left), std::move(right)};
-        return node;
+        return withArgs(std::move(node), {std::move(left), std::move(right)});
     }
 
-    static NodePtr unary(const QString &op, NodePtr operand)
+    NodePtr unary(const QString &op, NodePtr operand) const
     {
         auto node = std::make_shared<Node>();
         node->kind = Node::Kind::Unary;
         node->name = op;
-        node->args = {std::move(operand)};
-        return node;
+        return withArgs(std::move(node), {std::move(operand)});
     }
 
     NodePtr orExpr()
     {
+        const Descent descent(*this);
         NodePtr left = andExpr();
         while (is(peek(), "or")) {
             take();
@@ -242,6 +276,7 @@ private:
     {
         if (is(peek(), "not")) {
             take();
+            const Descent descent(*this);
             return unary(QStringLiteral("not"), notExpr());
         }
         return comparison();
@@ -284,6 +319,7 @@ private:
     {
         if (peek().type == Tok::Op && peek().text == QLatin1String("-")) {
             take();
+            const Descent descent(*this);
             return unary(QStringLiteral("-"), signedPrimary());
         }
         return primary();
@@ -293,9 +329,13 @@ private:
     {
         const Token t = peek();
         switch (t.type) {
-        case Tok::Number:
+        case Tok::Number: {
+            const std::optional<Value> value = numberValue(t.text);
+            if (!value)
+                fail(QStringLiteral("number %1 out of range").arg(t.text));
             take();
-            return constant(numberValue(t.text));
+            return constant(*value);
+        }
         case Tok::String:
             take();
             return constant(Value(t.text));
@@ -324,14 +364,24 @@ private:
     }
 
     // A literal with up to four decimals is money, so that decimal arithmetic stays exact.
-    static Value numberValue(const QString &text)
+    // Nothing when the number does not fit its type.
+    static std::optional<Value> numberValue(const QString &text)
     {
         const int dot = text.indexOf(QLatin1Char('.'));
-        if (dot < 0)
-            return Value(text.toLongLong());
-        if (text.size() - dot - 1 <= 4)
-            return Value(TextForms::parseMoney(QString(text).replace(QLatin1Char('.'), QLatin1Char(','))));
-        return Value(text.toDouble());
+        bool ok = false;
+        if (dot < 0) {
+            const qint64 integer = text.toLongLong(&ok);
+            return ok ? std::optional<Value>(integer) : std::nullopt;
+        }
+        if (text.size() - dot - 1 <= 4) {
+            try {
+                return Value(TextForms::parseMoney(QString(text).replace(QLatin1Char('.'), QLatin1Char(','))));
+            } catch (const ConversionError &) {
+                return std::nullopt;
+            }
+        }
+        const double number = text.toDouble(&ok);
+        return ok && std::isfinite(number) ? std::optional<Value>(number) : std::nullopt;
     }
 
     NodePtr named(const QString &name)
@@ -397,7 +447,7 @@ private:
         expect(Tok::RParen, ")");
         auto node = std::make_shared<Node>();
         node->name = name.toUpper();
-        node->args = std::move(args);
+        withArgs(node, std::move(args));
         if (aggregate) {
             node->kind = Node::Kind::Aggregate;
             node->aggregate = *aggregate;
@@ -414,6 +464,7 @@ private:
 
     std::vector<Token> m_tokens;
     size_t m_index = 0;
+    int m_nesting = 0;
 };
 
 } // namespace

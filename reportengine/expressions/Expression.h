@@ -32,13 +32,19 @@ struct Node
     int dataset = -1;
     int field = -1;
     int slot = -1; // an aggregate's place among the report's aggregates
+    int depth = 1; // levels of the tree below and including this node
 };
 using NodePtr = std::shared_ptr<const Node>;
 
 class ExpressionParser
 {
 public:
-    // Throws kb::Error describing where the text stops making sense.
+    // Parsing, binding and evaluating recurse once per level of the tree: a few hundred levels
+    // are more than any report needs and stay far within the stack.
+    static constexpr int MaxDepth = 256;
+
+    // Throws kb::Error describing where the text stops making sense, also when it nests deeper
+    // than MaxDepth (a sum of thousands of terms nests as deep as it has terms).
     static NodePtr parse(const QString &text);
     // A dataset or field name as an expression must write it: as it is where it reads as that
     // name, else in double quotes ("1_Cent", "E-mail", a name like PAGE or and).

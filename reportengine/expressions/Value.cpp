@@ -1,6 +1,23 @@
 #include "Value.h"
 
+#include "Errors.h"
+
+#include <cmath>
+#include <limits>
+
 namespace kb::report {
+
+namespace {
+
+[[noreturn]] void overflow()
+{
+    throw Error(QStringLiteral("arithmetic overflow"));
+}
+
+// Below the range of qint64 with room for the rounding of a double near its end.
+constexpr double IntegerLimit = 0x1p63;
+
+} // namespace
 
 bool Value::toBool() const
 {
@@ -22,7 +39,12 @@ qint64 Value::toInteger() const
     case Type::Boolean: return std::get<bool>(m_data) ? 1 : 0;
     case Type::Integer: return std::get<qint64>(m_data);
     case Type::Money: return std::get<kb::Money>(m_data).units() / kb::Money::UnitsPerOne;
-    case Type::Float: return qint64(std::get<double>(m_data));
+    case Type::Float: {
+        const double v = std::get<double>(m_data);
+        if (!std::isfinite(v) || std::fabs(v) >= IntegerLimit)
+            overflow();
+        return qint64(v);
+    }
     default: return 0;
     }
 }
@@ -31,8 +53,19 @@ kb::Money Value::toMoney() const
 {
     switch (type()) {
     case Type::Money: return std::get<kb::Money>(m_data);
-    case Type::Float: return kb::Money::fromDouble(std::get<double>(m_data));
-    default: return kb::Money::fromInteger(toInteger());
+    case Type::Float: {
+        const double v = std::get<double>(m_data);
+        if (!std::isfinite(v) || std::fabs(v) * kb::Money::UnitsPerOne >= IntegerLimit)
+            overflow();
+        return kb::Money::fromDouble(v);
+    }
+    default: {
+        const qint64 v = toInteger();
+        constexpr qint64 limit = std::numeric_limits<qint64>::max() / kb::Money::UnitsPerOne;
+        if (v > limit || v < -limit)
+            overflow();
+        return kb::Money::fromInteger(v);
+    }
     }
 }
 

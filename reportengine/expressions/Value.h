@@ -35,6 +35,7 @@ public:
     const Data &data() const { return m_data; }
 
     bool toBool() const;
+    // Throws kb::Error "arithmetic overflow" for a number beyond the range of either.
     qint64 toInteger() const;
     // Integers and money exactly; a float rounded onto the grid.
     kb::Money toMoney() const;

@@ -1,5 +1,7 @@
 #include "TemplateFile.h"
 
+#include "TemplateLimits.h"
+
 #include <QFile>
 #include <functional>
 #include <QSaveFile>
@@ -260,6 +262,8 @@ public:
         }
         if (m_xml.hasError())
             throw UnsupportedFormat();
+        if (const QString problem = TemplateLimits::problemIn(r); !problem.isEmpty())
+            throw UnsupportedFormat(problem);
         return r;
     }
 
@@ -357,6 +361,9 @@ private:
 
     ReportObject readObject()
     {
+        // Counted while reading: a small file of many empty objects must not fill the memory first.
+        if (++m_objects > TemplateLimits::MaxObjects)
+            throw UnsupportedFormat(QStringLiteral("The report has more than %1 objects").arg(TemplateLimits::MaxObjects));
         ReportObject o;
         const auto element = m_xml.name();
         if (element == u"text")
@@ -427,6 +434,7 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    int m_objects = 0;
 };
 
 } // namespace
@@ -448,6 +456,8 @@ ReportTemplate TemplateFile::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError::cannotOpen(path);
+    if (file.size() > TemplateLimits::MaxFileSize)
+        throw UnsupportedFormat(QStringLiteral("The file is larger than %1 bytes").arg(TemplateLimits::MaxFileSize));
     return fromXml(file.readAll());
 }
 

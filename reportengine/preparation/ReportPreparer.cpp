@@ -7,6 +7,7 @@
 #include "TextFit.h"
 #include "ValueFormat.h"
 
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -712,7 +713,8 @@ private:
                 slot.acc = {};
         }
         m_y = m_report.page.marginTop;
-        m_bodyTop = m_report.page.height; // nothing may move to a new page while the page begins
+        // Nothing may move to a new page while the page begins, not even bands that reach below it.
+        m_bodyTop = std::numeric_limits<double>::infinity();
         if (m_pageHeader && (!first || m_report.pageHeaderOnFirstPage))
             printBand(*m_pageHeader, -1);
         if (first && m_title)

@@ -1,10 +1,10 @@
 #include "ArchiveBytes.h"
+#include "Mutator.h"
 #include "TZLBArchive.h"
 
 #include "Errors.h"
 
 #include <QDirIterator>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,66 +12,41 @@
 
 using namespace Qt::StringLiterals;
 using namespace kb;
+using kb::test::Mutator;
 
 namespace {
 
 constexpr int Iterations = 800;
+// No deflate stream inflates to more than 1032 times its length.
+constexpr qint64 MaxDeflateRatio = 1032;
 // Deep enough that a member climbing a few levels out still lands inside the temporary directory,
 // where the check below sees it.
 const QString Destination = u"1/2/3/4/5/6/7/8/out"_s;
 
 const QList<QByteArray> HostileNames = {"..", ".", "/", "\\", "../x", "..\\x", "/../../", "C:\\", ""};
 
-class Mutator
+// Puts a name that must never leave the destination into a random name or directory field.
+void plantHostileName(Mutator &mutator, QByteArray &records)
 {
-public:
-    explicit Mutator(quint32 seed) : m_random(seed) {}
+    const int entries = int(records.size() / TZLBEntry::RecordSize);
+    if (entries == 0)
+        return;
+    const QByteArray name = mutator.pick(HostileNames);
+    char *field = records.data() + mutator.below(entries) * TZLBEntry::RecordSize + (mutator.chance(50) ? 0 : 256);
+    field[0] = char(name.size());
+    std::copy(name.begin(), name.end(), field + 1);
+}
 
-    int below(int bound) { return bound > 0 ? int(m_random.bounded(bound)) : 0; }
-    bool chance(int percent) { return below(100) < percent; }
-
-    void mutate(QByteArray &bytes)
-    {
-        for (int count = 1 + below(4); count > 0; --count) {
-            switch (below(5)) {
-            case 0: flipBit(bytes); break;
-            case 1: setInterestingInteger(bytes); break;
-            case 2: bytes.insert(below(int(bytes.size()) + 1), QByteArray(1 + below(16), char(below(256)))); break;
-            case 3: bytes.remove(below(int(bytes.size()) + 1), below(32)); break;
-            default: bytes.truncate(below(int(bytes.size()) + 1)); break;
-            }
-        }
-    }
-
-    // Puts a name that must never leave the destination into a random name or directory field.
-    void plantHostileName(QByteArray &records)
-    {
-        const int entries = int(records.size() / TZLBEntry::RecordSize);
-        if (entries == 0)
-            return;
-        const QByteArray name = HostileNames.at(below(int(HostileNames.size())));
-        char *field = records.data() + below(entries) * TZLBEntry::RecordSize + (chance(50) ? 0 : 256);
-        field[0] = char(name.size());
-        std::copy(name.begin(), name.end(), field + 1);
-    }
-
-private:
-    void flipBit(QByteArray &bytes)
-    {
-        if (!bytes.isEmpty())
-            bytes[below(int(bytes.size()))] ^= char(1 << below(8));
-    }
-
-    void setInterestingInteger(QByteArray &bytes)
-    {
-        const qint32 values[] = {0, 1, -1, 36, 532, 4096, std::numeric_limits<qint32>::max(),
-                                 std::numeric_limits<qint32>::min(), qint32(bytes.size())};
-        if (bytes.size() >= 4)
-            qToLittleEndian<qint32>(values[below(std::size(values))], bytes.data() + below(int(bytes.size()) - 3));
-    }
-
-    QRandomGenerator m_random;
-};
+// Points a random entry at the data block of another, the way ten members can share one stream.
+void shareBlock(Mutator &mutator, QByteArray &records)
+{
+    const int entries = int(records.size() / TZLBEntry::RecordSize);
+    if (entries < 2)
+        return;
+    constexpr int Sizes = 512; // uncompressed size, stored size, offset, CRC, stored-unchanged flag
+    const char *from = records.constData() + mutator.below(entries) * TZLBEntry::RecordSize + Sizes;
+    std::copy(from, from + 17, records.data() + mutator.below(entries) * TZLBEntry::RecordSize + Sizes);
+}
 
 } // namespace
 
@@ -94,6 +69,8 @@ void TstArchiveFuzz::mutatedArchivesStayInside_data()
 
 // Random changes to the data area, to the registry records before they are packed, and to the
 // packed file, mostly with the trailer CRC made right again so that they get past the check.
+// Nothing may land outside the destination, and no member may unpack more than its own block
+// can hold.
 void TstArchiveFuzz::mutatedArchivesStayInside()
 {
     QFETCH(bool, compressedRegistry);
@@ -118,7 +95,9 @@ void TstArchiveFuzz::mutatedArchivesStayInside()
         if (mutator.chance(60))
             mutator.mutate(mutatedRecords);
         if (mutator.chance(30))
-            mutator.plantHostileName(mutatedRecords);
+            plantHostileName(mutator, mutatedRecords);
+        if (mutator.chance(20))
+            shareBlock(mutator, mutatedRecords);
         QByteArray bytes = ArchiveBytes::assemble(mutatedArea, mutatedRecords, compressedRegistry);
         if (mutator.chance(30)) {
             mutator.mutate(bytes);
@@ -144,15 +123,20 @@ void TstArchiveFuzz::mutatedArchivesStayInside()
 
         QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
+        qint64 written = 0;
         while (it.hasNext()) {
             const QFileInfo entry = it.nextFileInfo();
             const QString relative = QDir(root.path()).relativeFilePath(entry.filePath());
             if (relative != u"in.zlb"_s && !Destination.startsWith(relative) && !relative.startsWith(Destination + u'/'))
                 QFAIL(qPrintable(u"iteration %1 wrote %2 outside the destination"_s.arg(iteration).arg(relative)));
             // Directories stay for the next rounds: removing them is slow on some file systems.
-            if (relative != u"in.zlb"_s && !entry.isDir())
+            if (relative != u"in.zlb"_s && !entry.isDir()) {
+                written += entry.size();
                 QVERIFY(QFile::remove(entry.filePath()));
+            }
         }
+        if (written > bytes.size() * MaxDeflateRatio)
+            QFAIL(qPrintable(u"iteration %1 unpacked %2 bytes from %3"_s.arg(iteration).arg(written).arg(bytes.size())));
     }
 }
 

@@ -129,6 +129,12 @@ void TstArchiveTool::testChecksWithoutWriting_data()
     changedArchive[10] = char(changedArchive.at(10) ^ 0x01);
 
     QTest::newRow("sound archive") << sound << 0 << u"Archiv in Ordnung: 3 Dateien\n"_s << QString();
+    QTest::newRow("one member") << ArchiveBytes::build({{u"a.txt"_s, {}, "abc", false}}) << 0
+                                << u"Archiv in Ordnung: 1 Datei\n"_s << QString();
+    // Ten members sharing one stream of zeros would unpack ten times what the archive holds.
+    auto [area, records] = ArchiveBytes::layOut({{u"null.bin"_s, {}, QByteArray(1 << 20, '\0'), true}});
+    QTest::newRow("members sharing one stream")
+        << ArchiveBytes::assemble(area, records.repeated(10)) << 1 << QString() << u"File (1) is corrupt\n"_s;
     QTest::newRow("member content changed, archive CRC made right")
         << changedMember << 1 << QString() << u"File (2) is corrupt\n"_s;
     QTest::newRow("archive changed") << changedArchive << 1 << QString()

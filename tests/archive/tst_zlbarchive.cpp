@@ -11,6 +11,7 @@
 
 #include "TestFiles.h"
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,16 @@ QByteArray withTrailerField(QByteArray archive, int fieldOffset, qint32 value)
     qToLittleEndian<qint32>(value, archive.data() + archive.size() - TZLBTrailer::Size + fieldOffset);
     return archive;
 }
+
+// Sets a 32-bit field of the index-th registry record.
+void setRecordField(QByteArray &records, int index, int offset, qint32 value)
+{
+    qToLittleEndian<qint32>(value, records.data() + index * TZLBEntry::RecordSize + offset);
+}
+
+constexpr int UncompressedSizeField = 512;
+constexpr int StoredSizeField = 516;
+constexpr int DataOffsetField = 520;
 
 // Records every progress report as "message|percentage".
 void recordProgress(TZLBArchive &archive, QStringList &reports)
@@ -102,6 +113,9 @@ private slots:
     void extractFailures();
     void brokenMembers_data();
     void brokenMembers();
+    void hostileLayoutsAreCorrupt_data();
+    void hostileLayoutsAreCorrupt();
+    void extractionNeedsRoomForEveryMember();
 
     void progressOfExtraction_data();
     void progressOfExtraction();
@@ -749,6 +763,75 @@ void TstZlbArchive::brokenMembers()
 
     QCOMPARE(errorOf([&] { archive.ExtractFiles(path(u"dest"_s)); }), error);
     QCOMPARE(readAll(path(u"dest/first.txt"_s)), QByteArray("first"));
+}
+
+// Layouts no writer makes, with every checksum right: each is refused before a byte is written.
+void TstZlbArchive::hostileLayoutsAreCorrupt_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("error");
+    const QByteArray zeros(1024 * 1024, '\0');
+    {
+        // Ten members pointing at one stream of zeros: ten times what the archive holds.
+        QList<ArchiveBytes::Member> members(10, {u"null.bin"_s, {}, zeros, true});
+        auto [area, records] = ArchiveBytes::layOut(members.mid(0, 1));
+        for (int i = 1; i < members.size(); ++i)
+            records += records.left(TZLBEntry::RecordSize);
+        QTest::newRow("ten members sharing one stream") << ArchiveBytes::assemble(area, records) << u"File (1) is corrupt"_s;
+    }
+    // Text that deflate shrinks to about a quarter, so a claim a little beyond it stays plausible.
+    QByteArray letters = randomBytes(65536, 5);
+    for (char &c : letters)
+        c = char('a' + (uchar(c) & 3));
+    auto [area, records] = ArchiveBytes::layOut({{u"a.txt"_s, {}, "first member", false}, {u"b.txt"_s, {}, letters, true}});
+    QByteArray before = records;
+    setRecordField(before, 1, DataOffsetField, 0);
+    QTest::newRow("block before the one of the member before") << ArchiveBytes::assemble(area, before) << u"File (1) is corrupt"_s;
+    QByteArray beyond = records;
+    setRecordField(beyond, 1, StoredSizeField, qint32(area.size()));
+    QTest::newRow("block beyond the data area") << ArchiveBytes::assemble(area, beyond) << u"File (1) is corrupt"_s;
+    QByteArray inflated = records;
+    setRecordField(inflated, 1, UncompressedSizeField, std::numeric_limits<qint32>::max());
+    QTest::newRow("more than the stream can hold") << ArchiveBytes::assemble(area, inflated) << u"File (1) is corrupt"_s;
+    QByteArray unchanged = records;
+    setRecordField(unchanged, 0, UncompressedSizeField, 100000);
+    QTest::newRow("stored unchanged, longer than its block") << ArchiveBytes::assemble(area, unchanged) << u"File (0) is corrupt"_s;
+    QByteArray claimed = records;
+    setRecordField(claimed, 1, UncompressedSizeField, qint32(letters.size()) + 1000);
+    QTest::newRow("more than the stream gives") << ArchiveBytes::assemble(area, claimed) << u"File (1) is corrupt"_s;
+}
+
+void TstZlbArchive::hostileLayoutsAreCorrupt()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, error);
+    writeArchive(archive);
+    TZLBArchive zlb;
+    zlb.setCheckCRC(true);
+    QVERIFY(zlb.OpenArchive(path(u"archive.zlb"_s)));
+    QCOMPARE(errorOf([&] { zlb.VerifyFiles(); }), error);
+    QCOMPARE(errorOf([&] { zlb.ExtractFiles(path(u"dest"_s)); }), error);
+    // The stream that gives less than claimed is found only while it is read.
+    if (QTest::currentDataTag() != QByteArrayLiteral("more than the stream gives"))
+        QCOMPARE(tree(), QStringList{u"archive.zlb"_s});
+}
+
+// The destination's file system is asked before anything is written.
+class CrampedArchive : public TZLBArchive
+{
+public:
+    qint64 FreeSpace(const QString &) const override { return 1000; }
+};
+
+void TstZlbArchive::extractionNeedsRoomForEveryMember()
+{
+    writeArchive(ArchiveBytes::build({{u"a.txt"_s, {}, QByteArray(600, 'a'), false}, {u"b.txt"_s, {}, QByteArray(600, 'b'), true}}));
+    CrampedArchive archive;
+    QVERIFY(archive.OpenArchive(path(u"archive.zlb"_s)));
+    QCOMPARE(archive.UncompressedTotal(), 1200);
+    QCOMPARE(errorOf([&] { archive.ExtractFiles(path(u"dest"_s)); }),
+             u"Not enough free space in %1: the archive unpacks to 1200 bytes, 1000 bytes are free"_s.arg(path(u"dest"_s)));
+    QCOMPARE(tree(), QStringList{u"archive.zlb"_s});
 }
 
 void TstZlbArchive::progressOfExtraction_data()

@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "BackupCommands.h"
 #include "CodePage1252.h"
 #include "CommandGuard.h"
@@ -326,6 +327,7 @@ void TstBackupCommands::restoreOfABrokenArchiveLeavesDataUntouched_data()
     QTest::newRow("archive cut short") << 1;
     QTest::newRow("archive without the database") << 2;
     QTest::newRow("database inside fails the integrity check") << 3;
+    QTest::newRow("ten members sharing one stream") << 4;
 }
 
 void TstBackupCommands::restoreOfABrokenArchiveLeavesDataUntouched()
@@ -335,6 +337,10 @@ void TstBackupCommands::restoreOfABrokenArchiveLeavesDataUntouched()
     QByteArray bytes = readBytes(target(u"daten.zlb"_s));
     if (damage == 0) {
         bytes[10] = char(bytes[10] ^ 0x20);
+    } else if (damage == 4) {
+        // A small archive that would unpack ten times its stream of zeros, the first as the database.
+        auto [area, records] = ArchiveBytes::layOut({{u"kassenbuch.db"_s, {}, QByteArray(1 << 20, '\0'), true}});
+        bytes = ArchiveBytes::assemble(area, records.repeated(10));
     } else if (damage == 1) {
         bytes.chop(100);
     } else {
@@ -364,6 +370,8 @@ void TstBackupCommands::restoreOfABrokenArchiveLeavesDataUntouched()
     QCOMPARE(m_ui->texts(Kind::Message), QStringList{RestoreFailed});
     QCOMPARE(snapshot(data()), before);
     QCOMPARE(m_window->closed, 1);
+    if (damage == 4)
+        QCOMPARE(tree(program(u"_Temp"_s)), QStringList());
 }
 
 void TstBackupCommands::closeQueryOffersABackupAndNeverStopsTheClose_data()

@@ -30,6 +30,9 @@ private slots:
     void theWalkReportsItsProgress();
     void aDamagedJournalIsRepairedAtOpenAndOnCompanyChange_data();
     void aDamagedJournalIsRepairedAtOpenAndOnCompanyChange();
+    void bookingsWithoutUsableDateOrAmountAreReportedNotRewritten_data();
+    void bookingsWithoutUsableDateOrAmountAreReportedNotRewritten();
+    void cashCountsWithoutUsableDateAreReportedAtStart();
     void randomStoresAndDeletesKeepTheInvariant();
 
 private:
@@ -281,6 +284,73 @@ void TstRunningBalance::aDamagedJournalIsRepairedAtOpenAndOnCompanyChange()
     QVERIFY(kb::test::journal(*m_data->database(), 2) != other);
     m_data->FirmaTable.moveTo(1);
     QCOMPARE(kb::test::journal(*m_data->database(), 2), other);
+}
+
+void TstRunningBalance::bookingsWithoutUsableDateOrAmountAreReportedNotRewritten_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("correction");
+    QTest::newRow("date in the German form") << u"\"Datum\" = '05.01.2024'"_s << u"Datum „05.01.2024“"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("a word for a date") << u"\"Datum\" = 'gestern'"_s << u"Datum „gestern“"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("date as an integer") << u"\"Datum\" = 20240105"_s << u"Datum „20240105“"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("no date") << u"\"Datum\" = NULL"_s << u"Datum leer"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("a day that does not exist") << u"\"Datum\" = '2007-02-30'"_s << u"Datum „2007-02-30“"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("amount that is no number") << u"\"Buchungsbetrag\" = 'abc'"_s << u"Betrag „abc“"_s << u"Buchungsbetrag"_s << u"30"_s;
+    QTest::newRow("year 0") << u"\"Datum\" = '0000-03-02'"_s << u"Datum „0000-03-02“"_s << u"Datum"_s << u"02.03.2007"_s;
+    QTest::newRow("minus flag that is no flag") << u"\"Minuskonto\" = 'ja'"_s << u"Minus „ja“"_s << u"Minuskonto"_s << u"True"_s;
+}
+
+// A file edited or damaged outside the program: the start names the company and the booking,
+// writes nothing, and the journal is numbered again once the user has corrected the booking.
+void TstRunningBalance::bookingsWithoutUsableDateOrAmountAreReportedNotRewritten()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, shown);
+    QFETCH(QString, field);
+    QFETCH(QString, correction);
+    bookABC();
+    m_data->CloseTables();
+    m_fixture->execute({u"UPDATE \"KASSE\" SET %1, \"lfdNr\" = NULL WHERE \"BelegNr\" = 'B'"_s.arg(damage),
+                        u"UPDATE \"KASSE\" SET \"lfdNr\" = 7 WHERE \"BelegNr\" = 'C'"_s});
+    const QByteArray damaged = fileBytes();
+    m_ui.shown.clear();
+
+    m_data->OpenTables();
+    m_data->EnsureLfdNr();
+    const QString warning = u"In der Firma Beispielfirma hat 1 Buchung ein Datum oder einen Betrag, mit dem nicht "
+                            "gerechnet werden kann:\n\nBeleg B: %1\n\nLaufende Nummern und Bestände dieser Firma werden "
+                            "erst wieder berechnet, wenn diese Buchungen im Journal berichtigt und gespeichert sind."_s.arg(shown);
+    QCOMPARE(m_ui.texts(ScriptedUiServices::Kind::Warning), QStringList{warning});
+    QCOMPARE(m_ui.texts().size(), 1);
+    m_data->CloseTables();
+    QCOMPARE(fileBytes(), damaged);
+
+    m_data->OpenTables();
+    m_ui.shown.clear();
+    QVERIFY(locate(u"B"_s));
+    m_data->KasseTable.edit();
+    m_data->KasseTable.fieldByName(field).setAsString(correction);
+    m_data->KasseTable.post();
+    QCOMPARE(m_ui.texts(), QStringList());
+    QCOMPARE(journal(), QStringList({u"A 1 100"_s, u"B 2 70"_s, u"C 3 90"_s}));
+}
+
+void TstRunningBalance::cashCountsWithoutUsableDateAreReportedAtStart()
+{
+    m_data.reset();
+    m_fixture->execute({u"INSERT INTO \"BKASSE\" (\"Datum\", \"KassenName\") VALUES ('2007-03-01', 'Gut'),"
+                        " ('gestern', 'Beispielfirma'), (NULL, 'Zweitkasse')"_s});
+    const QByteArray before = fileBytes();
+    m_ui = ScriptedUiServices();
+
+    m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui);
+    QCOMPARE(m_ui.texts(), QStringList{u"2 Kassenzählungen haben ein Datum, mit dem nicht gerechnet werden kann:\n\n"
+                                       "Kasse Beispielfirma, Zählung 2: Datum „gestern“\nKasse Zweitkasse, Zählung 3: Datum leer"
+                                       "\n\nBitte berichtigen Sie das Datum unter „Berichte → Kassenauszählung...“."_s});
+    m_data.reset();
+    QCOMPARE(fileBytes(), before);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "CodePage1252.h"
+#include "ErrorOf.h"
 #include "Errors.h"
 
 #include <QFile>
@@ -137,6 +138,9 @@ void TstCodePage1252::fileErrors()
     } catch (const kb::FileError &error) {
         QCOMPARE(error.text(), u"Datei %1 kann nicht geöffnet werden"_s.arg(missing));
     }
+    const QString huge = writeBytes(m_dir.filePath(u"program.cfg"_s), QByteArray(1024 * 1024 + 1, '\n'));
+    QCOMPARE(kb::test::errorOf([&] { CodePage1252::readLines(huge); }),
+             u"Datei %1 ist größer als 1 MB und wird nicht gelesen"_s.arg(huge));
     try {
         CodePage1252::writeLines(missing, {u"€"_s});
         QFAIL("writing into a missing directory succeeded");

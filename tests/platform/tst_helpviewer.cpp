@@ -1,5 +1,7 @@
+#include "ErrorOf.h"
 #include "HelpFile.h"
 #include "HelpViewer.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,8 +106,9 @@ private slots:
     void indexIsInGermanOrderAndMergesCase();
     void linksLeadToTheirTopicsAndBack();
     void helpAskedForInAModalDialogCanBeUsed();
-    void unusableHelpFileDoesNothing_data();
-    void unusableHelpFileDoesNothing();
+    void missingHelpFileDoesNothing();
+    void damagedHelpFileIsReported_data();
+    void damagedHelpFileIsReported();
     void closeHidesTheWindow();
 };
 
@@ -215,19 +218,19 @@ void TstHelpViewer::bestTopic()
 {
     QFETCH(QString, word);
     QFETCH(int, topic);
-    QCOMPARE(HelpFile::parse(fixture)->bestTopicFor(word), topic);
+    QCOMPARE(HelpFile::parse(fixture).bestTopicFor(word), topic);
 }
 
 void TstHelpViewer::indexIsInGermanOrderAndMergesCase()
 {
-    const std::optional<HelpFile> file = HelpFile::parse(fixture);
+    const HelpFile file = HelpFile::parse(fixture);
     QStringList keywords;
-    for (const HelpIndexEntry &entry : file->index())
+    for (const HelpIndexEntry &entry : file.index())
         keywords << entry.keyword;
     const QStringList germanOrder = QStringLiteral(
         "apfel|Ärger|Kontakt|Konto|Konto anlegen|Kontoname|Minuskonto|Übersicht|Zahl").split(u'|');
     QCOMPARE(keywords, germanOrder);
-    const HelpIndexEntry &minus = file->index().at(6);
+    const HelpIndexEntry &minus = file.index().at(6);
     QCOMPARE(minus.topics, QList<int>({2, 4}));
 }
 
@@ -264,29 +267,10 @@ void TstHelpViewer::helpAskedForInAModalDialogCanBeUsed()
     QCOMPARE(shownAfterClick, 2);
 }
 
-void TstHelpViewer::unusableHelpFileDoesNothing_data()
+void TstHelpViewer::missingHelpFileDoesNothing()
 {
-    QTest::addColumn<bool>("exists");
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("missing file") << false << QByteArray();
-    QTest::newRow("empty file") << true << QByteArray();
-    QTest::newRow("not XML") << true << QByteArray("HLP\x01\x02");
-    QTest::newRow("other root element") << true << QByteArray("<html contents=\"1\"/>");
-    QTest::newRow("contents page is no topic")
-        << true << QByteArray("<help contents=\"2\"><topic id=\"1\" title=\"A\"/></help>");
-    QTest::newRow("context number given twice")
-        << true << QByteArray("<help contents=\"1\"><topic id=\"1\" title=\"A\"/><topic id=\"1\" title=\"B\"/></help>");
-    QTest::newRow("truncated") << true << fixture.left(fixture.size() / 2);
-}
-
-void TstHelpViewer::unusableHelpFileDoesNothing()
-{
-    QFETCH(bool, exists);
-    QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    const QString path = exists ? writeHelpFile(dir, content) : dir.filePath(QStringLiteral("kasse.hlp"));
-
-    HelpViewer viewer(path);
+    HelpViewer viewer(dir.filePath(QStringLiteral("kasse.hlp")));
     QVERIFY(!viewer.isAvailable());
     viewer.showContents();
     viewer.searchKeyword(QStringLiteral("Konto"));
@@ -294,6 +278,46 @@ void TstHelpViewer::unusableHelpFileDoesNothing()
     viewer.close();
     QVERIFY(!viewer.window());
     QCOMPARE(viewer.currentTopic(), 0);
+}
+
+void TstHelpViewer::damagedHelpFileIsReported_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("Sie ist keine Hilfedatei dieses Programms.");
+    QTest::newRow("not XML") << QByteArray("HLP\x01\x02") << QStringLiteral("Sie ist keine Hilfedatei dieses Programms.");
+    QTest::newRow("other root element") << QByteArray("<html contents=\"1\"/>")
+                                        << QStringLiteral("Sie ist keine Hilfedatei dieses Programms.");
+    QTest::newRow("contents page is no topic") << QByteArray("<help contents=\"2\"><topic id=\"1\" title=\"A\"/></help>")
+                                               << QStringLiteral("Ihre Inhaltsseite 2 fehlt.");
+    QTest::newRow("context number given twice")
+        << QByteArray("<help contents=\"1\"><topic id=\"1\" title=\"A\"/><topic id=\"1\" title=\"B\"/></help>")
+        << QStringLiteral("Die Themennummer 1 kommt zweimal vor.");
+    QTest::newRow("truncated") << fixture.left(fixture.size() / 2) << QStringLiteral("Sie ist beschädigt (Zeile 13).");
+    QTest::newRow("60,000 nested books")
+        << "<help contents=\"1\"><topic id=\"1\" title=\"A\"/>" + QByteArray("<book title=\"B\">").repeated(60000)
+               + QByteArray("</book>").repeated(60000) + "</help>"
+        << QStringLiteral("Ihre Bücher sind tiefer als 64 Ebenen verschachtelt.");
+    QTest::newRow("larger than 16 MB") << QByteArray(16 * 1024 * 1024 + 1, ' ') << QStringLiteral("Sie ist größer als 16 MB.");
+}
+
+// The program starts all the same; every help command then says why there is no help.
+void TstHelpViewer::damagedHelpFileIsReported()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = writeHelpFile(dir, content);
+    const QString message = QStringLiteral("Die Hilfedatei %1 kann nicht angezeigt werden. %2").arg(path, reason);
+
+    HelpViewer viewer(path);
+    QVERIFY(!viewer.isAvailable());
+    QCOMPARE(test::errorOf([&] { viewer.showContents(); }), message);
+    QCOMPARE(test::errorOf([&] { viewer.searchKeyword(QStringLiteral("Konto")); }), message);
+    QCOMPARE(test::errorOf([&] { viewer.showTopic(21); }), message);
+    viewer.close();
+    QVERIFY(!viewer.window());
+    QCOMPARE(testfiles::readBytes(path), content);
 }
 
 void TstHelpViewer::closeHidesTheWindow()

@@ -175,6 +175,43 @@ private slots:
         QVERIFY(!doc.isModified());
     }
 
+    // What the designer would save must load again: a change beyond the limits of a template
+    // file is taken back, recorded nowhere and refused with the reason.
+    void changesBeyondTheTemplateLimitsAreRefused_data()
+    {
+        QTest::addColumn<std::function<void(DesignerDocument &)>>("step");
+        QTest::addColumn<QString>("reason");
+        using Step = std::function<void(DesignerDocument &)>;
+        const ObjectRef a{{BandRef::PageHeader}, 0};
+        QTest::newRow("page header taller than the page")
+            << Step([](DesignerDocument &d) { d.resizeBand({BandRef::PageHeader}, 280); })
+            << u"The margins and the bands printed on every page (page header, column header, brought forward, "
+               "carried forward, page footer) need 304 mm, which leaves no room for the rows on a page 297 mm high"_s;
+        QTest::newRow("page lower than its page header")
+            << Step([](DesignerDocument &d) { d.setBandProperty({}, *BandProperties::find(u"Page height"_s), 15); })
+            << u"The margins and the bands printed on every page (page header, column header, brought forward, "
+               "carried forward, page footer) need 44 mm, which leaves no room for the rows on a page 15 mm high"_s;
+        QTest::newRow("object far off the page")
+            << Step([=](DesignerDocument &d) { d.setProperty({a}, *ObjectProperties::find(u"Width"_s), 1e9); })
+            << u"The object \"A\" in the page header lies beyond its page (x 10 mm, y 2 mm, width 1e+09 mm, height 5 mm)"_s;
+    }
+
+    void changesBeyondTheTemplateLimitsAreRefused()
+    {
+        QFETCH(std::function<void(DesignerDocument &)>, step);
+        QFETCH(QString, reason);
+        ReportTemplate t = smallTemplate();
+        const ReportTemplate original = t;
+        DesignerDocument doc(t);
+        QStringList refusals;
+        connect(&doc, &DesignerDocument::refused, this, [&](const QString &why) { refusals << why; });
+        step(doc);
+        QCOMPARE(refusals, QStringList{reason});
+        QCOMPARE(t, original);
+        QCOMPARE(doc.undoStack().count(), 0);
+        QVERIFY(!doc.isModified());
+    }
+
     void snapping_data()
     {
         QTest::addColumn<QPointF>("delta");
@@ -263,8 +300,11 @@ private slots:
                    d.setBandProperty({BandRef::PageHeader}, *BandProperties::find(QStringLiteral("On first page")), false);
                    QVERIFY(!d.reportTemplate().pageHeaderOnFirstPage);
                    d.undoStack().undo();
+                   // A centimetre at least, which the margins would fill: refused, nothing recorded.
                    d.setBandProperty({}, *BandProperties::find(QStringLiteral("Page width")), 0.0);
-                   QCOMPARE(d.reportTemplate().page.width, 10.0);
+                   QCOMPARE(d.reportTemplate().page.width, 210.0);
+                   d.setBandProperty({}, *BandProperties::find(QStringLiteral("Page width")), 100.0);
+                   QCOMPARE(d.reportTemplate().page.width, 100.0);
                })
             << QStringList{QStringLiteral("Page header"), QStringLiteral("Group header 1 1"), QStringLiteral("Group header 2 1"), QStringLiteral("Detail 1"),
                            QStringLiteral("Group footer 1 1"), QStringLiteral("Detail 2")};

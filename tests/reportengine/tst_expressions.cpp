@@ -1,7 +1,12 @@
+#include "ErrorOf.h"
 #include "ReportTestSupport.h"
 
 #include "Errors.h"
+#include "Report.h"
+#include "ScriptedUiServices.h"
 
+#include <QMessageBox>
+#include <QPrinter>
 #include <QTest>
 
 using namespace kb;
@@ -91,6 +96,63 @@ private slots:
         QTest::newRow("division by zero") << u"Betrag / 0"_s << u"division by zero"_s;
         QTest::newRow("unknown function") << u"FOO(1)"_s << u"unknown function FOO"_s;
         QTest::newRow("wrong argument count") << u"IF(1, 2)"_s << u"IF takes 3 argument(s)"_s;
+        QTest::newRow("integer overflow") << u"9223372036854775807 + 1"_s << u"arithmetic overflow"_s;
+        QTest::newRow("amount times the largest integer") << u"Betrag * 9223372036854775807"_s << u"arithmetic overflow"_s;
+        QTest::newRow("amount beyond the money range") << u"Betrag * 100000000000000"_s << u"arithmetic overflow"_s;
+        QTest::newRow("negated smallest integer") << u"-(-9223372036854775807 - 1)"_s << u"arithmetic overflow"_s;
+        QTest::newRow("infinite number") << u"1%1.00001 * 1%1.00001"_s.arg(QString(200, u'0')) << u"arithmetic overflow"_s;
+        QTest::newRow("literal beyond the integers")
+            << u"99999999999999999999"_s << u"number 99999999999999999999 out of range at position 1"_s;
+    }
+
+    // Parsing, binding and evaluating recurse per level; past the limit the text is refused
+    // before any of them could take the stack.
+    void deepExpressionsAreRefused_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("reason");
+        const QString tooDeep = u"expression nested more than 256 levels deep at position %1"_s;
+        QTest::newRow("sum of 20,000 terms") << u"1"_s + u" + 1"_s.repeated(20000) << tooDeep.arg(1027);
+        QTest::newRow("20,000 nested parentheses")
+            << QString(20000, u'(') + u'1' + QString(20000, u')') << tooDeep.arg(257);
+        QTest::newRow("20,000 nots") << u"not "_s.repeated(20000) + u"1"_s << tooDeep.arg(1025);
+        QTest::newRow("20,000 minus signs") << QString(20000, u'-') + u'1' << tooDeep.arg(257);
+        QTest::newRow("nested calls") << u"ABS("_s.repeated(20000) + u'1' + QString(20000, u')') << tooDeep.arg(1025);
+    }
+
+    void deepExpressionsAreRefused()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, reason);
+        const QString error = errorOf([&] { evaluate(expression); });
+        QCOMPARE(error, u"The object \"Feld\" in the title cannot be evaluated: \"[%1]\": %2"_s.arg(expression, reason));
+    }
+
+    // The engine's box quotes the expression; one of thousands of characters gives way in the
+    // middle, so that the box fits the screen and still names the object and the reason.
+    void aDeepExpressionFitsTheErrorBox()
+    {
+        ScriptedUiServices ui;
+        QString shown;
+        ui.expectDialog(u"QMessageBox"_s, [&](QDialog &dialog) {
+            shown = static_cast<QMessageBox &>(dialog).text();
+            return int(QMessageBox::Ok);
+        });
+        const FormatSettings formats;
+        QPrinter printer;
+        Report report(ui, formats, printer);
+        report.showProgress = false;
+        report.reportTemplate().title = Band{5, {textObject(u"Feld"_s, 0, 100, u"[1"_s + u" + 1"_s.repeated(14000) + u']')}};
+        QVERIFY(!report.prepareReport());
+        QVERIFY2(shown.size() < 700, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(u"The object \"Feld\" in the title cannot be evaluated: \"[1 + 1 + 1"_s));
+        QVERIFY(shown.endsWith(u"expression nested more than 256 levels deep at position 1027"_s));
+    }
+
+    void expressionsWithinTheDepthLimitEvaluate()
+    {
+        QCOMPARE(evaluate(u"1"_s + u" + 1"_s.repeated(200)).pages.at(0).items.at(0).text, u"201"_s);
+        QCOMPARE(evaluate(QString(200, u'(') + u"Anzahl"_s + QString(200, u')')).pages.at(0).items.at(0).text, u"3"_s);
     }
 
     void errorsNameTheObjectAndTheExpression()

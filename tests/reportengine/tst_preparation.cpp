@@ -369,6 +369,23 @@ private slots:
         QVERIFY(prepare(ReportTemplate(), datasets, {}).isEmpty());
     }
 
+    // The template reader and the designer refuse such a template; made in code it still
+    // prepares: bands below the page end print there, and every row after them on a page of its
+    // own instead of each new page starting another.
+    void pageHeaderBelowThePageEndStillPrepares()
+    {
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(3));
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        ReportTemplate t = carriedTemplate();
+        t.page.height = 20;
+        t.pageHeader = Band{30, {textObject({}, 0, 20, u"Kopf"_s)}};
+        const PreparedReport r = prepare(t, datasets, u"D"_s);
+        QCOMPARE(r.pageCount(), 3);
+        for (const PreparedPage &page : r.pages)
+            QCOMPARE(texts(page, BandKind::PageHeader), QStringList{u"Kopf"_s});
+    }
+
     void cancelStopsThePreparation()
     {
         CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "TemplateFile.h"
 #include "TestFiles.h"
 
@@ -146,6 +147,64 @@ private slots:
         } catch (const UnsupportedFormat &e) {
             QCOMPARE(e.text(), u"Unsupported FRF format"_s);
         }
+    }
+
+    // Templates that well-formed XML can hold but no engine should run: each is refused with the
+    // reason, so the preparation and the outputs never see it.
+    void templatesBeyondTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("small page whose page header does not fit")
+            << QByteArray("<page height=\"20\" marginTop=\"2\" marginBottom=\"2\"/><pageHeader height=\"10\"/>"
+                          "<columnHeader height=\"8\"/><data><detail/></data>")
+            << u"The margins and the bands printed on every page (page header, column header, brought forward, "
+               "carried forward, page footer) need 22 mm, which leaves no room for the rows on a page 20 mm high"_s;
+        QTest::newRow("page header and footer taller than the page")
+            << QByteArray("<pageHeader height=\"150\"/><pageFooter height=\"130\"/>")
+            << u"The margins and the bands printed on every page (page header, column header, brought forward, "
+               "carried forward, page footer) need 304 mm, which leaves no room for the rows on a page 297 mm high"_s;
+        QTest::newRow("huge width on a right-aligned text")
+            << QByteArray("<title><text x=\"0\" y=\"0\" width=\"1000000000\" height=\"5\" align=\"right\">[PAGE]</text></title>")
+            << u"An object in the title lies beyond its page (x 0 mm, y 0 mm, width 1e+09 mm, height 5 mm)"_s;
+        QTest::newRow("not a number")
+            << QByteArray("<title><line name=\"Strich\" x=\"nan\" y=\"0\" width=\"5\" height=\"0\"/></title>")
+            << u"The object \"Strich\" in the title lies beyond its page (x nan mm, y 0 mm, width 5 mm, height 0 mm)"_s;
+        QTest::newRow("infinite band") << QByteArray("<summary height=\"inf\"/>")
+                                       << u"The summary is inf mm high, not between 0 and the page height of 297 mm"_s;
+        QTest::newRow("page of a kilometre") << QByteArray("<page width=\"1000000\"/>")
+                                             << u"The page of 1e+06 mm by 297 mm is not between 10 mm and 5000 mm in width and height"_s;
+        QTest::newRow("margins wider than the page") << QByteArray("<page marginLeft=\"100\" marginRight=\"110\"/>")
+                                                     << u"The left and right margins take the whole page width of 210 mm"_s;
+        QTest::newRow("font of no size")
+            << QByteArray("<title><text x=\"0\" y=\"0\" width=\"5\" height=\"5\" size=\"0\">x</text></title>")
+            << u"An object in the title has a font size of 0 points, outside the sizes above 0 up to 1000"_s;
+        const QByteArray longText = "<text x=\"0\" y=\"0\" width=\"5\" height=\"5\">" + QByteArray(60000, 'x') + "</text>";
+        QTest::newRow("text too long")
+            << "<title><text x=\"0\" y=\"0\" width=\"5\" height=\"5\">" + QByteArray(70000, 'x') + "</text></title>"
+            << u"An object in the title has a text of 70000 characters, more than 65536"_s;
+        QTest::newRow("texts too long together") << "<title>" + longText.repeated(5) + "</title>"
+                                                 << u"The report's texts have more than 262144 characters together"_s;
+        QTest::newRow("deeply nested picture")
+            << "<title><picture x=\"0\" y=\"0\" width=\"5\" height=\"5\" type=\"svg\">"
+                   + ("<svg>" + QByteArray("<g>").repeated(300) + QByteArray("</g>").repeated(300) + "</svg>").toBase64()
+                   + "</picture></title>"
+            << u"An object in the title has an SVG picture nested more than 256 levels deep"_s;
+        QTest::newRow("too many objects")
+            << "<title>" + QByteArray("<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>").repeated(10001) + "</title>"
+            << u"The report has more than 10000 objects"_s;
+    }
+
+    void templatesBeyondTheLimitsAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = testfiles::writeBytes(dir.filePath(u"x.frf"_s),
+                                                   "<reportTemplate formatVersion=\"1\">" + body + "</reportTemplate>");
+        const QByteArray before = testfiles::readBytes(path);
+        QCOMPARE(test::errorOf([&] { TemplateFile::load(path); }), u"Unsupported FRF format: "_s + reason);
+        QCOMPARE(testfiles::readBytes(path), before);
     }
 
     void missingFileNamesThePath()

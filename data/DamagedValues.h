@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace kb {
+
+class Database;
+
+// Values a file edited or damaged outside the program may hold where the journal needs a date or
+// a number: text, an impossible day, no date at all. Found by SQL, so that a check costs no walk
+// through the cursors.
+class DamagedValues
+{
+public:
+    // An SQL condition true for a booking of KASSE whose date, amount or minus flag cannot be used.
+    static QString bookingCondition();
+    // The first damaged bookings of the company in journal order, at most limit, each as its
+    // receipt number, the journal column and the value stored there.
+    static QStringList bookings(const Database &db, qint64 company, int limit);
+    // The cash counts of BKASSE whose date cannot be used, at most limit, each as its till, its
+    // number and the value stored, and how many there are in all.
+    static QStringList cashCounts(const Database &db, int limit, qint64 &count);
+};
+
+} // namespace kb
