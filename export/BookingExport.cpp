@@ -69,8 +69,14 @@ QString BookingExport::quotedText(const QString &text)
 
 BookingExport::Bookings BookingExport::bookings(TDataForm &data, const Period &period, Form form)
 {
+    // The data module's Query gets the statement and stays open on it, as after every export; it
+    // reads rows only as far as they are asked for. The export reads them with a cursor of its own
+    // that moves forward and keeps none behind.
+    const QStringList sql = statement(period, data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger());
+    data.Query.setSql(sql);
+    data.Query.open();
     ForwardQuery query(*data.Query.database());
-    query.open(statement(period, data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger()));
+    query.open(sql);
     const auto field = [&query](const char *name) -> const Field & {
         return query.fieldByName(QString::fromLatin1(name));
     };

@@ -31,8 +31,9 @@ public:
         report::DataTable table;
     };
     enum class Form { Lines, Table };
-    // Reads the statement forward only, holding one row at a time, the bookings in its order; the
-    // account numbers come from KontenTable, which is left on the last booking's account.
+    // Opens the statement in the data module's Query, where it stays, and reads its rows forward
+    // only, one at a time, the bookings in its order; the account numbers come from KontenTable,
+    // which is left on the last booking's account.
     static Bookings bookings(TDataForm &data, const Period &period, Form form);
     // The last field: between double quotes, a quote inside it doubled.
     static QString quotedText(const QString &text);
