@@ -140,6 +140,8 @@ std::vector<Figure> measure(int n, Memory &memory)
     memory.grownMb = residentMb("VmHWM:") - before;
     for (const QString &line : exportForm.previewLines())
         memory.textMb += double(line.size()) * 2 / (1024.0 * 1024.0);
+    std::printf("export preview %d: %.1f MB for %.1f MB of text\n", n, memory.grownMb, memory.textMb);
+    std::fflush(stdout);
     const auto [exportMs, exportCpuMs] = measureRuns([&] { exportForm.BtnPreviewClick(); });
     figures.push_back({u"export"_s, n, exportMs, exportCpuMs, int(exportForm.previewLines().size()) - 1});
 
