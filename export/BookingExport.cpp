@@ -2,6 +2,7 @@
 
 #include "CodePage1252.h"
 #include "CursorDataset.h"
+#include "ForwardQuery.h"
 #include "TDataForm.h"
 #include "TextForms.h"
 
@@ -66,11 +67,16 @@ QString BookingExport::quotedText(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-BookingExport::Bookings BookingExport::bookings(TDataForm &data, const Period &period)
+BookingExport::Bookings BookingExport::bookings(TDataForm &data, const Period &period, Form form)
 {
-    kb::Query &query = data.Query;
-    query.setSql(statement(period, data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger()));
-    query.open();
+    // The data module's Query gets the statement and stays open on it, as after every export; it
+    // reads rows only as far as they are asked for. The export reads them with a cursor of its own
+    // that moves forward and keeps none behind.
+    const QStringList sql = statement(period, data.FirmaTable.fieldByName(QStringLiteral("ID")).asInteger());
+    data.Query.setSql(sql);
+    data.Query.open();
+    ForwardQuery query(*data.Query.database());
+    query.open(sql);
     const auto field = [&query](const char *name) -> const Field & {
         return query.fieldByName(QString::fromLatin1(name));
     };
@@ -86,31 +92,38 @@ BookingExport::Bookings BookingExport::bookings(TDataForm &data, const Period &p
     AccountNumbers accounts(data.KontenTable);
     const QChar separator = QLatin1Char(';');
     Bookings out;
-    out.table.columns = columnNames();
+    if (form == Form::Table)
+        out.table.columns = columnNames();
     qint64 lastKontoId = 0;
+    bool any = false;
     QString line;
     for (; !query.eof(); query.next()) {
+        any = true;
         lastKontoId = kontoId.asInteger();
         const QString &account = accounts.of(lastKontoId);
         const bool expense = minuskonto.asBoolean();
         const QString &debit = expense ? account : cashAccount();
         const QString &credit = expense ? cashAccount() : account;
+        if (form == Form::Table) {
+            std::vector<report::Value> row{CursorDataset::valueOf(datum), report::Value(belegNr.asString()),
+                                           report::Value(debit), report::Value(credit)};
+            for (const Field *number : numbers)
+                row.push_back(CursorDataset::valueOf(*number));
+            row.push_back(report::Value(text.asString()));
+            out.table.rows.push_back(std::move(row));
+            continue;
+        }
         line.clear();
         line.reserve(160);
         line.append(datum.asString()).append(separator).append(belegNr.asString()).append(separator);
         line.append(debit).append(separator).append(credit);
-        std::vector<report::Value> row{CursorDataset::valueOf(datum), report::Value(belegNr.asString()),
-                                       report::Value(debit), report::Value(credit)};
-        for (const Field *number : numbers) {
+        for (const Field *number : numbers)
             line.append(separator).append(number->asString());
-            row.push_back(CursorDataset::valueOf(*number));
-        }
         line.append(separator).append(quotedText(text.asString()));
-        row.push_back(report::Value(text.asString()));
-        out.lines.append(line);
-        out.table.rows.push_back(std::move(row));
+        // A copy of its own size; the reserved buffer is reused for the next line.
+        out.lines.append(QString(line.constData(), line.size()));
     }
-    if (!out.lines.isEmpty())
+    if (any)
         accounts.standOn(lastKontoId);
     return out;
 }

@@ -23,16 +23,18 @@ public:
     static QStringList columnNames();
     // The current company's bookings of the period joined with their accounts, by booking number.
     static QStringList statement(const Period &period, qint64 companyId);
-    // One line per booking, and one table row with the same fields: dates as dates, amounts as
-    // money, account numbers and texts as texts. The table's columns are the header names.
+    // One line per booking, or one table row with the same fields: dates as dates, amounts as
+    // money, account numbers and texts as texts; the table's columns are the header names.
     struct Bookings
     {
         QStringList lines;
         report::DataTable table;
     };
-    // Runs the statement through the data module's Query, the bookings in its order; the account
-    // numbers come from KontenTable, which is left on the last booking's account.
-    static Bookings bookings(TDataForm &data, const Period &period);
+    enum class Form { Lines, Table };
+    // Opens the statement in the data module's Query, where it stays, and reads its rows forward
+    // only, one at a time, the bookings in its order; the account numbers come from KontenTable,
+    // which is left on the last booking's account.
+    static Bookings bookings(TDataForm &data, const Period &period, Form form);
     // The last field: between double quotes, a quote inside it doubled.
     static QString quotedText(const QString &text);
 

@@ -222,13 +222,23 @@ void TExportForm::BtnPreviewClick()
     const std::optional<Period> period = typedPeriod();
     if (!period)
         return;
-    BookingExport::Bookings bookings = BookingExport::bookings(m_data, *period);
-    if (m_CheckBox1->isChecked())
-        bookings.table.columns.clear();
-    else
-        bookings.lines.prepend(BookingExport::columnNames().join(QLatin1Char(';')));
-    m_table = std::move(bookings.table);
-    showPreview(std::move(bookings.lines));
+    QStringList lines = BookingExport::bookings(m_data, *period, BookingExport::Form::Lines).lines;
+    m_previewed = Previewed{*period, !m_CheckBox1->isChecked()};
+    if (m_previewed->header)
+        lines.prepend(BookingExport::columnNames().join(QLatin1Char(';')));
+    showPreview(std::move(lines));
+}
+
+// The preview holds only its text; the workbook reads the bookings of the previewed period again,
+// as typed values.
+report::DataTable TExportForm::previewedTable() const
+{
+    if (!m_previewed)
+        return {};
+    report::DataTable table = BookingExport::bookings(m_data, m_previewed->period, BookingExport::Form::Table).table;
+    if (!m_previewed->header)
+        table.columns.clear();
+    return table;
 }
 
 // One assignment of all lines: the view paints only those in sight, never one per line added.
@@ -265,7 +275,7 @@ void TExportForm::BtnOKClick()
         return;
     const QFileInfo chosen(path);
     if (filter == XlsxFilter || chosen.suffix().compare(XlsxSuffix, Qt::CaseInsensitive) == 0) {
-        report::XlsxWorkbook::write(m_table, QStringLiteral("Buchungen"), m_formats.currencySymbol,
+        report::XlsxWorkbook::write(previewedTable(), QStringLiteral("Buchungen"), m_formats.currencySymbol,
                                     chosen.dir().filePath(chosen.completeBaseName() + QLatin1Char('.') + XlsxSuffix));
         accept();
         return;

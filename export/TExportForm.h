@@ -74,6 +74,7 @@ private:
     // The period of the six fields; nullopt after telling the user it is no period.
     std::optional<Period> typedPeriod() const;
     void showPreview(QStringList lines);
+    report::DataTable previewedTable() const;
 
     TDataForm &m_data;
     UiServices &m_ui;
@@ -81,7 +82,13 @@ private:
     HelpViewer &m_help;
     const FormatSettings &m_formats;
     const CommandRegistry &m_commands;
-    report::DataTable m_table; // the bookings of the preview as last built
+    // What the preview as last built shows: its period and whether a header line leads.
+    struct Previewed
+    {
+        Period period;
+        bool header = true;
+    };
+    std::optional<Previewed> m_previewed;
     QuickPeriodButtons *m_quickButtons = nullptr;
     PeriodFields *m_fields = nullptr;
     QListWidget *m_ListBox2 = nullptr;

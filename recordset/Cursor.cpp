@@ -182,12 +182,42 @@ void Cursor::notifyRecordChanging()
 
 void Cursor::notifyRecordChanged()
 {
-    notify([](CursorObserver *o) { o->cursorRecordChanged(); });
+    m_changedWhileHeld = m_changedWhileHeld || controlsHeld();
+    if (!controlsHeld())
+        notify([](CursorObserver *o) { o->cursorRecordChanged(); });
 }
 
 void Cursor::notifyRowsChanged()
 {
-    notify([](CursorObserver *o) { o->cursorRowsChanged(); });
+    m_changedWhileHeld = m_changedWhileHeld || controlsHeld();
+    if (!controlsHeld())
+        notify([](CursorObserver *o) { o->cursorRowsChanged(); });
+}
+
+void Cursor::releaseControls()
+{
+    if (--m_controlsHeld > 0 || !m_changedWhileHeld)
+        return;
+    m_changedWhileHeld = false;
+    notifyRowsChanged();
+    notifyRecordChanged();
+}
+
+void Cursor::ControlsHold::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    m_cursor.releaseControls();
+}
+
+Cursor::ControlsHold::~ControlsHold()
+{
+    try {
+        release();
+    } catch (const std::exception &) {
+        // The exception that ended the hold early is the one to report.
+    }
 }
 
 void Cursor::notifyUpdateRecord()

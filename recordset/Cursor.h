@@ -87,6 +87,26 @@ public:
     void addObserver(CursorObserver *observer);
     void removeObserver(CursorObserver *observer);
 
+    // While held, the observers are not told that the row or the rows changed, so a program can
+    // walk the cursor without the bound controls (and detail cursors) following every row; the
+    // last release tells them once. Holds nest.
+    class ControlsHold
+    {
+    public:
+        explicit ControlsHold(Cursor &cursor) : m_cursor(cursor) { ++m_cursor.m_controlsHeld; }
+        // Throws what an observer throws; the hold is over all the same.
+        void release();
+        // Without release, an exception is on its way: the observers are told, their failure dropped.
+        ~ControlsHold();
+        ControlsHold(const ControlsHold &) = delete;
+        ControlsHold &operator=(const ControlsHold &) = delete;
+
+    private:
+        Cursor &m_cursor;
+        bool m_released = false;
+    };
+    bool controlsHeld() const { return m_controlsHeld > 0; }
+
 protected:
     // The name messages show: the table's name, or "Query".
     virtual QString displayName() const = 0;
@@ -133,10 +153,13 @@ private:
     void afterFieldWrite(Field &field);
     template <typename Event>
     void notify(Event event);
+    void releaseControls();
 
     CursorState m_state = CursorState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<CursorObserver *> m_observers;
+    int m_controlsHeld = 0;
+    bool m_changedWhileHeld = false;
 };
 
 } // namespace kb

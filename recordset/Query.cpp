@@ -1,30 +1,12 @@
 #include "Query.h"
 
 #include "Database.h"
+#include "ResultColumns.h"
 #include "Statement.h"
-#include "StoredValue.h"
 
 #include <algorithm>
 
 namespace kb {
-
-namespace {
-
-// A column without declared type (an expression such as a sum) takes the type of its first value;
-// an empty one reads as a number, so an empty sum reads 0.
-FieldType typeOfValue(Statement::StorageClass storage)
-{
-    switch (storage) {
-    case Statement::StorageClass::Integer: return FieldType::Integer;
-    case Statement::StorageClass::Text:
-    case Statement::StorageClass::Blob: return FieldType::Memo;
-    case Statement::StorageClass::Real:
-    case Statement::StorageClass::Null: return FieldType::Double;
-    }
-    return FieldType::Double;
-}
-
-} // namespace
 
 Query::Query(Database *db)
     : m_db(db)
@@ -169,16 +151,7 @@ Statement &Query::prepared()
 
 std::vector<std::unique_ptr<Field>> Query::resultFields(bool hasRow) const
 {
-    std::vector<std::unique_ptr<Field>> fields;
-    for (int column = 0; column < m_statement->columnCount(); ++column) {
-        const QString declared = m_statement->declaredType(column);
-        int width = 0;
-        const FieldType type = !declared.isEmpty()
-            ? SchemaCatalogue::typeFromDeclaration(declared, false, &width)
-            : typeOfValue(hasRow ? m_statement->storageClass(column) : Statement::StorageClass::Null);
-        fields.push_back(std::make_unique<Field>(m_statement->columnName(column), type, width));
-    }
-    return fields;
+    return ResultColumns::fields(*m_statement, hasRow);
 }
 
 void Query::fetchThrough(int position)
@@ -202,11 +175,7 @@ void Query::fetchRow()
 
 void Query::storeCurrentRow()
 {
-    Row row;
-    row.reserve(size_t(m_statement->columnCount()));
-    for (int column = 0; column < m_statement->columnCount(); ++column)
-        row.push_back(StoredValue::read(*m_statement, column, field(column).type()));
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(ResultColumns::currentRow(*m_statement, *this));
 }
 
 void Query::finishResult()

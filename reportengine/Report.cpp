@@ -8,6 +8,7 @@
 #include "UiServices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -74,9 +75,15 @@ bool Report::prepareReport()
         progress->setMinimumWidth(progress->fontMetrics().horizontalAdvance(progress->windowTitle()) * 3);
         progress->setValue(0);
     }
+    // Events are processed at most every ProgressInterval: each round repaints whatever waits,
+    // and per page that costs more than the page itself.
+    constexpr qint64 ProgressInterval = 50;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     const auto report = [&](int page) {
-        if (!progress)
+        if (!progress || sinceShown.elapsed() < ProgressInterval)
             return true;
+        sinceShown.restart();
         progress->setLabelText(QStringLiteral("Page %1").arg(page));
         QCoreApplication::processEvents();
         return !progress->wasCanceled();

@@ -5,6 +5,8 @@
 #include "ReportSql.h"
 #include "TDataForm.h"
 
+#include <QVariant>
+
 namespace kb {
 
 ReportPrintCommands::ReportPrintCommands(TDataForm &data, UiServices &ui, const FormatSettings &formats, QPrinter &printer,
@@ -61,16 +63,25 @@ void ReportPrintCommands::withReport(Printed printed, const Period &period, cons
 
 void ReportPrintCommands::cashBook(const Period &period, const std::function<void(report::Report &)> &use)
 {
-    const auto removeFilter = [this] {
-        m_data.KasseTable.setFilter({});
-        m_data.KasseTable.setFiltered(false);
+    // The report walks the journal's own cursor: the grid and the entry panel neither follow each
+    // row nor the filter; they hear once, at the end, and show the booking they showed before.
+    Table &journal = m_data.KasseTable;
+    Cursor::ControlsHold hold(journal);
+    const QVariant shown = journal.isOpen() && journal.position() >= 0
+                              ? QVariant(journal.fieldByName(QStringLiteral("Nr")).asInteger())
+                              : QVariant();
+    const auto removeFilter = [this, &journal, &shown] {
+        journal.setFilter({});
+        journal.setFiltered(false);
         reports().clearPeriod();
+        if (shown.isValid())
+            journal.locate(QStringLiteral("Nr"), shown);
     };
     try {
         // The opening balance is read before the filter hides the bookings it comes from.
         reports().setPeriod(period.first, period.last, m_data.balanceAtStartOf(period.first));
-        m_data.KasseTable.setFilter(ReportSql::cashBookFilter(period));
-        m_data.KasseTable.setFiltered(true);
+        journal.setFilter(ReportSql::cashBookFilter(period));
+        journal.setFiltered(true);
         setPrint1(period);
         ReportRunner::load(reports(), QStringLiteral("frDBDataSet1"), QStringLiteral("Kassenbuch.frf"));
         use(reports().frReport1);
@@ -79,6 +90,7 @@ void ReportPrintCommands::cashBook(const Period &period, const std::function<voi
         throw;
     }
     removeFilter();
+    hold.release();
 }
 
 void ReportPrintCommands::overview(const QStringList &sql, const Period &period, const QString &templateFile,

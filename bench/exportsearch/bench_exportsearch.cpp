@@ -1,7 +1,9 @@
 // The export preview and the booking search at 1,000 / 10,000 / 100,000 bookings of one company
 // (more with --max): "Export-Vorschau" over a period holding every booking of the company,
 // from the statement to the text shown in the preview, and "Suche starten" with one text
-// criterion that 1 % of the bookings hold, from the statement to the filled hit list.
+// criterion that 1 % of the bookings hold, from the statement to the filled hit list. The export
+// preview's memory: the growth of the process's peak resident size while it is built, beside the
+// size of the text it shows (its lines as held, two bytes a character).
 // bench_exportsearch [--max N]
 
 #include "Clock.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -76,12 +79,38 @@ std::pair<double, double> measureRuns(const std::function<void()> &work)
     return {median(elapsed), median(cpu)};
 }
 
+double residentMb(const char *key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The peak resident size starts again from the current one.
+void resetPeakResident()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Memory
+{
+    double grownMb = 0;
+    double textMb = 0;
+};
+
 void setText(QWidget &dialog, const QString &name, const QString &text)
 {
     dialog.findChild<QLineEdit *>(name)->setText(text);
 }
 
-std::vector<Figure> measure(int n)
+std::vector<Figure> measure(int n, Memory &memory)
 {
     QTemporaryDir directory;
     DataDirectorySetup::create(directory.path());
@@ -105,6 +134,14 @@ std::vector<Figure> measure(int n)
     for (const auto &[name, text] : {std::pair{u"VonT"_s, u"1"_s}, {u"VonM"_s, u"1"_s}, {u"VonJ"_s, u"1990"_s},
                                      {u"BisT"_s, u"31"_s}, {u"BisM"_s, u"12"_s}, {u"BisJ"_s, u"2099"_s}})
         setText(exportForm, name, text);
+    resetPeakResident();
+    const double before = residentMb("VmRSS:");
+    exportForm.BtnPreviewClick();
+    memory.grownMb = residentMb("VmHWM:") - before;
+    for (const QString &line : exportForm.previewLines())
+        memory.textMb += double(line.size()) * 2 / (1024.0 * 1024.0);
+    std::printf("export preview %d: %.1f MB for %.1f MB of text\n", n, memory.grownMb, memory.textMb);
+    std::fflush(stdout);
     const auto [exportMs, exportCpuMs] = measureRuns([&] { exportForm.BtnPreviewClick(); });
     figures.push_back({u"export"_s, n, exportMs, exportCpuMs, int(exportForm.previewLines().size()) - 1});
 
@@ -130,16 +167,23 @@ int main(int argc, char *argv[])
 
     std::printf("%-12s %9s %10s %10s %9s\n", "figure", "bookings", "ms", "cpu_ms", "rows");
     std::vector<Figure> all;
+    QStringList memoryLines;
     for (int n : {1000, 10000, 100000, 1000000}) {
         if (n > max)
             break;
-        for (const Figure &f : measure(n)) {
+        Memory memory;
+        for (const Figure &f : measure(n, memory)) {
             std::printf("%-12s %9d %10.2f %10.2f %9d\n", qPrintable(f.name), f.bookings, f.ms, f.cpuMs, f.rows);
             all.push_back(f);
         }
+        memoryLines << u"BENCH export_preview_memory n=%1 mb=%2 text_mb=%3 ratio=%4"_s.arg(n)
+                           .arg(memory.grownMb, 0, 'f', 1).arg(memory.textMb, 0, 'f', 1)
+                           .arg(memory.grownMb / std::max(memory.textMb, 0.001), 0, 'f', 2);
         std::fflush(stdout);
     }
     for (const Figure &f : all)
         std::printf("BENCH %s n=%d ms=%.2f floor_ms=0\n", qPrintable(f.name), f.bookings, f.ms);
+    for (const QString &line : memoryLines)
+        std::printf("%s\n", qPrintable(line));
     return 0;
 }

@@ -51,36 +51,58 @@ QString fixedNumber(const Value &value, int decimals)
 
 } // namespace
 
-QString ValueFormat::format(const Value &value, const QString &format, const FormatSettings &formats)
+ValueFormat::Parsed ValueFormat::parse(const QString &format)
 {
-    if (value.isNull())
-        return {};
+    using Kind = Parsed::Kind;
+    Parsed parsed;
+    parsed.source = format;
     if (format.isEmpty())
-        return ownForm(value, formats);
+        return parsed;
     const QString kind = format.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
     const QString argument = format.section(QLatin1Char(':'), 1);
-    if (kind == QLatin1String("text"))
-        return ownForm(value, formats);
-    if (kind == QLatin1String("money"))
-        return value.isNumber() ? formats.formatCurrency(value.toMoney()) : ownForm(value, formats);
-    if (kind == QLatin1String("number")) {
+    if (kind == QLatin1String("text")) {
+        parsed.kind = Kind::Own;
+    } else if (kind == QLatin1String("money")) {
+        parsed.kind = Kind::Money;
+    } else if (kind == QLatin1String("number")) {
+        bool ok = false;
+        parsed.decimals = argument.toInt(&ok);
+        parsed.kind = argument.isEmpty()                                    ? Kind::PlainNumber
+                      : !ok || parsed.decimals < 0 || parsed.decimals > 10 ? Kind::BadNumber
+                                                                            : Kind::FixedNumber;
+    } else if (kind == QLatin1String("date")) {
+        parsed.kind = argument.isEmpty() ? Kind::Date : Kind::DatePattern;
+        parsed.argument = argument;
+    } else {
+        parsed.kind = Kind::Unknown;
+    }
+    return parsed;
+}
+
+QString ValueFormat::format(const Value &value, const Parsed &format, const FormatSettings &formats)
+{
+    using Kind = Parsed::Kind;
+    if (value.isNull())
+        return {};
+    switch (format.kind) {
+    case Kind::Own: return ownForm(value, formats);
+    case Kind::Money: return value.isNumber() ? formats.formatCurrency(value.toMoney()) : ownForm(value, formats);
+    case Kind::PlainNumber: return value.isNumber() ? plainNumber(value) : ownForm(value, formats);
+    case Kind::FixedNumber: return value.isNumber() ? fixedNumber(value, format.decimals) : ownForm(value, formats);
+    case Kind::BadNumber:
         if (!value.isNumber())
             return ownForm(value, formats);
-        if (argument.isEmpty())
-            return plainNumber(value);
-        bool ok = false;
-        const int decimals = argument.toInt(&ok);
-        if (!ok || decimals < 0 || decimals > 10)
-            throw Error(QStringLiteral("unknown format \"%1\"").arg(format));
-        return fixedNumber(value, decimals);
-    }
-    if (kind == QLatin1String("date")) {
+        break;
+    case Kind::Date:
+    case Kind::DatePattern: {
         const QDate date = value.toDate();
         if (!date.isValid())
             return ownForm(value, formats);
-        return argument.isEmpty() ? TextForms::formatDate(date) : QLocale(QLocale::German).toString(date, argument);
+        return format.kind == Kind::Date ? TextForms::formatDate(date) : QLocale(QLocale::German).toString(date, format.argument);
     }
-    throw Error(QStringLiteral("unknown format \"%1\"").arg(format));
+    case Kind::Unknown: break;
+    }
+    throw Error(QStringLiteral("unknown format \"%1\"").arg(format.source));
 }
 
 } // namespace kb::report

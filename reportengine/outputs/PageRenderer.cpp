@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <cmath>
+#include <vector>
+
 namespace kb::report {
 
 namespace {
@@ -30,16 +33,64 @@ QPen penOf(const QColor &color, double widthMm, double dotsPerMm)
     return pen;
 }
 
-void drawFrame(QPainter &painter, const Frame &frame, const QRectF &box, double dotsPerMm)
+// The frame sides of a page, drawn in runs: neighbouring cells' sides that continue each other
+// (the rule under a row of cells) become one line, so a PDF holds one line and one change of pen
+// per run instead of per cell. Pending lines are drawn before anything that could cover them.
+class FrameLines
 {
-    if (!frame.any())
-        return;
-    painter.setPen(penOf(frame.color, frame.width, dotsPerMm));
-    if (frame.left) painter.drawLine(box.topLeft(), box.bottomLeft());
-    if (frame.top) painter.drawLine(box.topLeft(), box.topRight());
-    if (frame.right) painter.drawLine(box.topRight(), box.bottomRight());
-    if (frame.bottom) painter.drawLine(box.bottomLeft(), box.bottomRight());
-}
+public:
+    FrameLines(QPainter &painter, double dotsPerMm) : m_painter(painter), m_dotsPerMm(dotsPerMm) {}
+    ~FrameLines() { flush(); }
+
+    void add(const Frame &frame, const QRectF &box)
+    {
+        if (!frame.any())
+            return;
+        if (frame.left) add(frame, box.topLeft(), box.bottomLeft());
+        if (frame.top) add(frame, box.topLeft(), box.topRight());
+        if (frame.right) add(frame, box.topRight(), box.bottomRight());
+        if (frame.bottom) add(frame, box.bottomLeft(), box.bottomRight());
+    }
+
+    void flush()
+    {
+        for (const Line &line : m_lines) {
+            m_painter.setPen(penOf(line.color, line.width, m_dotsPerMm));
+            m_painter.drawLine(line.from, line.to);
+        }
+        m_lines.clear();
+    }
+
+private:
+    struct Line
+    {
+        QPointF from, to;
+        QColor color;
+        double width;
+    };
+
+    void add(const Frame &frame, QPointF from, QPointF to)
+    {
+        // Boxes laid side by side meet within a rounding of their millimetres.
+        const double near = 0.01 * m_dotsPerMm;
+        const auto same = [near](double a, double b) { return std::abs(a - b) < near; };
+        for (Line &line : m_lines) {
+            if (line.color != frame.color || line.width != frame.width || !same(line.to.x(), from.x()) || !same(line.to.y(), from.y()))
+                continue;
+            const bool horizontal = from.y() == to.y() && line.from.y() == line.to.y();
+            const bool vertical = from.x() == to.x() && line.from.x() == line.to.x();
+            if (horizontal || vertical) {
+                line.to = horizontal ? QPointF(to.x(), line.to.y()) : QPointF(line.to.x(), to.y());
+                return;
+            }
+        }
+        m_lines.push_back({from, to, frame.color, frame.width});
+    }
+
+    QPainter &m_painter;
+    double m_dotsPerMm;
+    std::vector<Line> m_lines;
+};
 
 void drawPicture(QPainter &painter, const Picture &picture, const QRectF &box)
 {
@@ -78,32 +129,39 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     int fontStyle = -1;
+    FrameLines frames(painter, dotsPerMm);
     for (int i = 0; i < int(page.items.size()); ++i) {
         const Primitive &p = page.items[size_t(i)];
         const Style &style = report.styleOf(p);
         const QRectF box(p.x * dotsPerMm, p.y * dotsPerMmY, p.width * dotsPerMm, p.height * dotsPerMmY);
         switch (p.kind) {
         case ObjectKind::Line:
+            frames.flush();
             painter.setPen(penOf(style.color, style.lineWidth, dotsPerMm));
             painter.drawLine(box.topLeft(), box.bottomRight());
             break;
         case ObjectKind::Rectangle:
+            frames.flush();
             painter.setPen(penOf(style.color, style.lineWidth, dotsPerMm));
             painter.setBrush(style.fill.isValid() ? QBrush(style.fill) : QBrush(Qt::NoBrush));
             painter.drawRect(box);
             painter.setBrush(Qt::NoBrush);
             break;
         case ObjectKind::Picture:
+            frames.flush();
             if (p.picture >= 0 && size_t(p.picture) < report.pictures.size())
                 drawPicture(painter, report.pictures[size_t(p.picture)], box);
-            drawFrame(painter, style.frame, box, dotsPerMm);
+            frames.add(style.frame, box);
             break;
         case ObjectKind::Chart:
+            frames.flush();
             if (p.chart >= 0 && size_t(p.chart) < report.charts.size())
                 drawChart(painter, report.charts[size_t(p.chart)], box);
-            drawFrame(painter, style.frame, box, dotsPerMm);
+            frames.add(style.frame, box);
             break;
         case ObjectKind::Text:
+            if (highlighted.contains(i) || style.fill.isValid())
+                frames.flush();
             if (highlighted.contains(i))
                 painter.fillRect(box, i == current ? QColor(255, 150, 50) : QColor(255, 235, 120));
             else if (style.fill.isValid())
@@ -118,10 +176,11 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
                 const double pad = TextPadding * dotsPerMm;
                 painter.drawText(box.adjusted(pad, 0, -pad, 0), alignment(style, texts), p.text);
             }
-            drawFrame(painter, style.frame, box, dotsPerMm);
+            frames.add(style.frame, box);
             break;
         }
     }
+    frames.flush();
     painter.restore();
 }
 

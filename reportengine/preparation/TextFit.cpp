@@ -29,9 +29,19 @@ double TextFit::textWidth(double boxWidth)
     return boxWidth - 2 * TextPadding - MeasuringSlack;
 }
 
-double TextFit::wrappedHeight(const TextFont &font, double boxWidth, const QString &text)
+TextMeasure::Font &TextFit::fontOf(int style, const PreparedReport &report)
 {
-    return m_measure.wrappedHeight(font, textWidth(boxWidth), text);
+    if (size_t(style) >= m_fontOfStyle.size())
+        m_fontOfStyle.resize(size_t(style) + 1, nullptr);
+    TextMeasure::Font *&font = m_fontOfStyle[size_t(style)];
+    if (!font)
+        font = &m_measure.font(report.styles.at(size_t(style)).font);
+    return *font;
+}
+
+double TextFit::wrappedHeight(int style, const PreparedReport &report, double boxWidth, const QString &text)
+{
+    return m_measure.wrappedHeight(fontOf(style, report), textWidth(boxWidth), text);
 }
 
 void TextFit::apply(Primitive &item, PreparedReport &report)
@@ -39,18 +49,19 @@ void TextFit::apply(Primitive &item, PreparedReport &report)
     if (item.kind != ObjectKind::Text || item.text.isEmpty())
         return;
     const Style &style = report.styleOf(item);
+    TextMeasure::Font &font = fontOf(item.style, report);
     if (isFigure(item.raw) && !style.wordWrap)
         fitFigure(item, report);
     else if (style.wordWrap)
-        wrapLines(item, style);
-    else if (!m_measure.fits(style.font, textWidth(item.width), item.text))
-        elideLines(item, style);
+        wrapLines(item, font);
+    else if (!m_measure.fits(font, textWidth(item.width), item.text))
+        elideLines(item, font);
 }
 
 void TextFit::fitFigure(Primitive &item, PreparedReport &report)
 {
     const double available = textWidth(item.width);
-    if (m_measure.fits(report.styleOf(item).font, available, item.text))
+    if (m_measure.fits(fontOf(item.style, report), available, item.text))
         return;
     const Style style = report.styleOf(item);
     Style smaller = style;
@@ -70,26 +81,27 @@ void TextFit::fitFigure(Primitive &item, PreparedReport &report)
         item.x -= float(grow / 2);
 }
 
-void TextFit::wrapLines(Primitive &item, const Style &style)
+void TextFit::wrapLines(Primitive &item, TextMeasure::Font &font)
 {
     const double available = textWidth(item.width);
-    if (m_measure.fits(style.font, available, item.text))
+    const TextMeasure::Wrapped &wrapped = m_measure.wrap(font, available, item.text);
+    if (wrapped.fits)
         return;
-    QStringList lines = m_measure.wrap(style.font, available, item.text);
-    const qsizetype room = std::max<qsizetype>(1, qsizetype((item.height + 0.01) / m_measure.lineHeight(style.font)));
+    QStringList lines = wrapped.lines;
+    const qsizetype room = std::max<qsizetype>(1, qsizetype((item.height + 0.01) / m_measure.lineHeight(font)));
     if (lines.size() > room) {
         const QString rest = lines.mid(room - 1).join(QLatin1Char(' '));
         lines.resize(room - 1);
-        lines << m_measure.elide(style.font, available, rest);
+        lines << m_measure.elide(font, available, rest);
     }
     item.text = lines.join(QLatin1Char('\n'));
 }
 
-void TextFit::elideLines(Primitive &item, const Style &style)
+void TextFit::elideLines(Primitive &item, TextMeasure::Font &font)
 {
     QStringList lines = item.text.split(QLatin1Char('\n'));
     for (QString &line : lines)
-        line = m_measure.elide(style.font, textWidth(item.width), line);
+        line = m_measure.elide(font, textWidth(item.width), line);
     item.text = lines.join(QLatin1Char('\n'));
 }
 

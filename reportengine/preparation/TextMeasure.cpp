@@ -26,7 +26,7 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
     m_device.setDotsPerMeterY(int(MeasuringDotsPerMm * 1000));
 }
 
-TextMeasure::Measured &TextMeasure::measured(const TextFont &font)
+TextMeasure::Font &TextMeasure::font(const TextFont &font)
 {
     if (m_last && m_last->font == font)
         return *m_last;
@@ -34,7 +34,7 @@ TextMeasure::Measured &TextMeasure::measured(const TextFont &font)
         if (known->font == font)
             return *(m_last = known.get());
     }
-    auto added = std::make_unique<Measured>();
+    auto added = std::make_unique<Font>();
     added->font = font;
     added->metrics = std::make_unique<QFontMetricsF>(toQFont(font), &m_device);
     added->latin.fill(-1);
@@ -42,7 +42,7 @@ TextMeasure::Measured &TextMeasure::measured(const TextFont &font)
     return *(m_last = m_fonts.back().get());
 }
 
-double TextMeasure::atMost(Measured &m, QStringView line)
+double TextMeasure::atMost(Font &m, QStringView line)
 {
     double sum = 0;
     for (const QChar c : line) {
@@ -55,72 +55,74 @@ double TextMeasure::atMost(Measured &m, QStringView line)
     return sum * KerningMargin;
 }
 
-bool TextMeasure::lineFits(Measured &m, double widthDots, QStringView line)
+bool TextMeasure::lineFits(Font &m, double widthDots, QStringView line)
 {
     return atMost(m, line) <= widthDots || m.metrics->horizontalAdvance(line.toString()) <= widthDots;
 }
 
-double TextMeasure::lineHeight(const TextFont &font)
+double TextMeasure::lineHeight(Font &font)
 {
-    return measured(font).metrics->lineSpacing() / MeasuringDotsPerMm;
+    return font.metrics->lineSpacing() / MeasuringDotsPerMm;
 }
 
-double TextMeasure::width(const TextFont &font, const QString &text)
+double TextMeasure::width(Font &font, const QString &text)
 {
-    const QFontMetricsF &fm = *measured(font).metrics;
     double widest = 0;
     for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line.toString()));
+        widest = std::max(widest, font.metrics->horizontalAdvance(line.toString()));
     return widest / MeasuringDotsPerMm;
 }
 
-bool TextMeasure::fits(const TextFont &font, double width, const QString &text)
+bool TextMeasure::fits(Font &font, double width, const QString &text)
 {
-    Measured &m = measured(font);
     const double widthDots = width * MeasuringDotsPerMm;
     if (!text.contains(QLatin1Char('\n')))
-        return lineFits(m, widthDots, text);
+        return lineFits(font, widthDots, text);
     for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (!lineFits(m, widthDots, line))
+        if (!lineFits(font, widthDots, line))
             return false;
     }
     return true;
 }
 
-QStringList TextMeasure::wrap(const TextFont &font, double width, const QString &text)
+const TextMeasure::Wrapped &TextMeasure::wrap(Font &font, double width, const QString &text)
 {
-    Measured &m = measured(font);
+    if (m_wrappedFont == &font && m_wrappedWidth == width && m_wrappedText == text)
+        return m_wrapped;
+    m_wrappedFont = &font;
+    m_wrappedWidth = width;
+    m_wrappedText = text;
+    m_wrapped = {};
     const double widthDots = width * MeasuringDotsPerMm;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QStringList lines;
     for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
-        if (lineFits(m, widthDots, paragraph)) {
-            lines << paragraph.toString();
+        if (lineFits(font, widthDots, paragraph)) {
+            m_wrapped.lines << paragraph.toString();
             continue;
         }
+        m_wrapped.fits = false;
         const QString whole = paragraph.toString();
-        QTextLayout layout(whole, toQFont(font), &m_device);
+        QTextLayout layout(whole, toQFont(font.font), &m_device);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthDots);
-            lines << withoutTrailingBlanks(whole.mid(line.textStart(), line.textLength()));
+            m_wrapped.lines << withoutTrailingBlanks(whole.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
     }
-    return lines;
+    return m_wrapped;
 }
 
-QString TextMeasure::elide(const TextFont &font, double width, const QString &line)
+QString TextMeasure::elide(Font &font, double width, const QString &line)
 {
-    return measured(font).metrics->elidedText(line, Qt::ElideRight, width * MeasuringDotsPerMm);
+    return font.metrics->elidedText(line, Qt::ElideRight, width * MeasuringDotsPerMm);
 }
 
-double TextMeasure::wrappedHeight(const TextFont &font, double width, const QString &text)
+double TextMeasure::wrappedHeight(Font &font, double width, const QString &text)
 {
-    const qsizetype lines = fits(font, width, text) ? text.count(QLatin1Char('\n')) + 1 : wrap(font, width, text).size();
-    return double(lines) * lineHeight(font);
+    return double(wrap(font, width, text).lines.size()) * lineHeight(font);
 }
 
 } // namespace kb::report

@@ -20,38 +20,59 @@ namespace kb::report {
 class TextMeasure
 {
 public:
-    TextMeasure();
-    // The widest of the text's lines.
-    double width(const TextFont &font, const QString &text);
-    // Whether every line of the text is at most width wide.
-    bool fits(const TextFont &font, double width, const QString &text);
-    // The lines the text breaks into at the width: at blanks where it can, inside a word that is
-    // longer than a line; the line breaks of the text itself are kept.
-    QStringList wrap(const TextFont &font, double width, const QString &text);
-    // The line, ending in "…" where the rest does not fit the width.
-    QString elide(const TextFont &font, double width, const QString &line);
-    double lineHeight(const TextFont &font);
-    // The height of the text wrapped at the width.
-    double wrappedHeight(const TextFont &font, double width, const QString &text);
-
-private:
-    struct Measured
+    // The metrics of one font; a caller that measures many texts in the same font looks it up once.
+    class Font
     {
+    private:
+        friend class TextMeasure;
         TextFont font;
         std::unique_ptr<QFontMetricsF> metrics;
         std::array<float, 256> latin; // advances in dots, negative until measured
         QHash<char16_t, float> others;
     };
 
-    Measured &measured(const TextFont &font);
+    // The lines of a text at a width: its own line breaks kept, each paragraph that is too wide
+    // broken at blanks where it can, inside a word that is longer than a line.
+    struct Wrapped
+    {
+        QStringList lines;
+        bool fits = true; // every paragraph fits as it is: lines are the paragraphs
+    };
+
+    TextMeasure();
+    Font &font(const TextFont &font);
+
+    // The widest of the text's lines.
+    double width(Font &font, const QString &text);
+    // Whether every line of the text is at most width wide.
+    bool fits(Font &font, double width, const QString &text);
+    // The last answer is kept: the height of a stretching text and its wrapping ask the same.
+    const Wrapped &wrap(Font &font, double width, const QString &text);
+    // The line, ending in "…" where the rest does not fit the width.
+    QString elide(Font &font, double width, const QString &line);
+    double lineHeight(Font &font);
+    // The height of the text wrapped at the width.
+    double wrappedHeight(Font &font, double width, const QString &text);
+
+    double width(const TextFont &f, const QString &text) { return width(font(f), text); }
+    bool fits(const TextFont &f, double width, const QString &text) { return fits(font(f), width, text); }
+    QString elide(const TextFont &f, double width, const QString &line) { return elide(font(f), width, line); }
+    double lineHeight(const TextFont &f) { return lineHeight(font(f)); }
+
+private:
     // At least the width of a line that holds no line break, in dots: the sum of its characters'
     // advances with a margin for kerning.
-    double atMost(Measured &m, QStringView line);
-    bool lineFits(Measured &m, double widthDots, QStringView line);
+    static double atMost(Font &m, QStringView line);
+    // Shapes the line only when the sum of its advances leaves a doubt.
+    static bool lineFits(Font &m, double widthDots, QStringView line);
 
     QImage m_device;
-    std::vector<std::unique_ptr<Measured>> m_fonts;
-    Measured *m_last = nullptr;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    Font *m_last = nullptr;
+    const Font *m_wrappedFont = nullptr;
+    double m_wrappedWidth = -1;
+    QString m_wrappedText;
+    Wrapped m_wrapped;
 };
 
 } // namespace kb::report

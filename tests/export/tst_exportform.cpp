@@ -269,6 +269,9 @@ void TstExportForm::periods()
     QCOMPARE(shownPreview(*dialog), preview.join(u'\n'));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_ui->shown, QList<ScriptedUiServices::Shown>());
+    // The data module's SQL cursor stays open on the previewed bookings.
+    QVERIFY(m_data->Query.isOpen());
+    QCOMPARE(m_data->Query.recordCount(), int(preview.size()) - (withoutHeader ? 0 : 1));
 }
 
 void TstExportForm::unreadablePeriodKeepsThePreview()

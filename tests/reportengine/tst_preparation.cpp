@@ -166,6 +166,36 @@ private slots:
         QCOMPARE(texts(r.pages[0], BandKind::Summary), QStringList{u"6 1,10 € 1,15 € 1,13 €"_s});
     }
 
+    // Totals only the end of a page or a group knows, printed above it: each page header shows its
+    // own page's total, and a group's header repeated after a page break shows the whole group's.
+    void pageAndGroupTotalsPrintedAboveTheirRowsAcrossPageBreaks()
+    {
+        CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(150));
+        ReportTemplate t;
+        t.pageHeaderOnFirstPage = true;
+        t.pageHeader = Band{6, {textObject({}, 0, 60, u"[SUM(Betrag, page)]"_s)}};
+        DataSection section;
+        section.groups.push_back(Group{u"Gruppe"_s, false, false,
+                                       Band{5, {textObject({}, 0, 100, u"[Gruppe]: [SUM(Betrag, group)]"_s)}}, std::nullopt});
+        section.detail = Band{5, {textObject(u"Nr"_s, 0, 20, u"[Nr]"_s), textObject(u"Betrag"_s, 20, 30, u"[Betrag]"_s)}};
+        t.data.push_back(section);
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        const PreparedReport r = prepare(t, datasets, u"D"_s);
+        QCOMPARE(r.pageCount(), 3);
+        Money a, b;
+        for (const std::vector<Value> &row : bookings(150))
+            (row[2] == Value(u"A"_s) ? a : b) += row[1].toMoney();
+        const QString groupA = u"A: "_s + FormatSettings().formatCurrency(a);
+        const QString groupB = u"B: "_s + FormatSettings().formatCurrency(b);
+        const QList<QStringList> headers{{groupA}, {groupA, groupB}, {groupB}};
+        for (int page = 0; page < r.pageCount(); ++page) {
+            const PreparedPage &p = r.pages[size_t(page)];
+            QCOMPARE(texts(p, BandKind::PageHeader), QStringList{FormatSettings().formatCurrency(detailSum(p))});
+            QCOMPARE(texts(p, BandKind::GroupHeader), headers[page]);
+        }
+    }
+
     void groupOnANewPageStartsOne()
     {
         CountingDataset rows({u"Nr"_s, u"Betrag"_s, u"Gruppe"_s}, bookings(6));

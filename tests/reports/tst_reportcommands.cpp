@@ -2,6 +2,7 @@
 
 #include "CashReconciliation.h"
 #include "CsvExport.h"
+#include "DbGrid.h"
 #include "CodePage1252.h"
 #include "PdfExport.h"
 #include "ReportPrintCommands.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -170,6 +172,29 @@ private slots:
         QCOMPARE(m_f->data->KasseTable.filter(), QString());
         QCOMPARE(print1(*m_f->data), u"01.03.2007 bis 31.03.2007"_s);
         QVERIFY(m_f->data->FirmaTable.isEditing());
+    }
+
+    // The report walks the journal's own cursor: the grid bound to it hears nothing per row, nor of
+    // the filter, and after the preview shows the booking it showed before.
+    void cashBookLeavesTheJournalGridOnTheBookingItShowed()
+    {
+        DbGrid grid(m_f->ui, m_f->formats);
+        grid.bind(&m_f->data->KasseSource);
+        Table &journal = m_f->data->KasseTable;
+        QVERIFY(journal.locate(u"BelegNr"_s, u"B-003"_s));
+        QCOMPARE(grid.currentIndex().row(), journal.position());
+        QSignalSpy recordChanges(&m_f->data->KasseSource, &DataSource::recordChanged);
+        QSignalSpy rowChanges(&m_f->data->KasseSource, &DataSource::rowsChanged);
+        int changesWhileOpen = -1;
+        m_f->onPreview = [&](QDialog &) { changesWhileOpen = int(recordChanges.count() + rowChanges.count()); };
+        m_f->expectPreview();
+        m_commands->Kassenbuch1Click();
+        QCOMPARE(changesWhileOpen, 0);
+        QCOMPARE(recordChanges.count(), 1);
+        QCOMPARE(rowChanges.count(), 1);
+        QCOMPARE(journal.fieldByName(u"BelegNr"_s).asString(), u"B-003"_s);
+        QCOMPARE(grid.currentIndex().row(), journal.position());
+        QCOMPARE(grid.model()->index(grid.currentIndex().row(), journal.fieldIndex(u"BelegNr"_s)).data().toString(), u"B-003"_s);
     }
 
     void cancelInThePeriodDialogChangesNothing_data()
