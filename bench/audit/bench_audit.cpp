@@ -1,0 +1,113 @@
+// What the change log costs a store: a booking stored at the end of a journal of 1,000 / 10,000 /
+// 100,000 bookings (1,000,000 with --max 1000000) through KasseTable with every rule and the walk,
+// once with the audit trail hooked in (lock check, log entry with its hash, negative-balance check)
+// and once without, in turn so that both see the same load.
+// bench_audit [--max N]
+
+#include "BookingAudit.h"
+#include "Clock.h"
+#include "DataDirectorySetup.h"
+#include "Database.h"
+#include "FormatSettings.h"
+#include "ScriptedUiServices.h"
+#include "SyntheticLedger.h"
+#include "TDataForm.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kb;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Figure
+{
+    int bookings;
+    double withLogMs;
+    double withoutLogMs;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double storeAtEnd(TDataForm &data, const QDate &date, int serial)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Table &kasse = data.KasseTable;
+    kasse.append();
+    kasse.fieldByName(u"Datum"_s).setAsDate(date);
+    kasse.fieldByName(u"BelegNr"_s).setAsString(u"Z-%1"_s.arg(serial));
+    kasse.fieldByName(u"Buchungsbetrag"_s).setAsString(u"12,34"_s);
+    kasse.fieldByName(u"KontoID"_s).setAsInteger(2);
+    kasse.fieldByName(u"Text"_s).setAsString(u"Tageseinnahmen"_s);
+    kasse.post();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+Figure measure(int n)
+{
+    QTemporaryDir directory;
+    DataDirectorySetup::create(directory.path());
+    {
+        Database db(DataDirectorySetup::databasePath(directory.path()));
+        SyntheticLedger::fill(db, n, true);
+    }
+    ScriptedUiServices ui;
+    TDataForm data(directory.path(), ui);
+    FormatSettings formats;
+    Clock clock;
+    BookingAudit audit(data, ui, formats, clock);
+    const QDate end = QDate(2000, 1, 1).addDays((n - 1) / 8 + 1);
+    const int runs = n >= 1000000 ? 9 : 21;
+    std::vector<double> withLog;
+    std::vector<double> withoutLog;
+    int serial = 0;
+    // The first store with the log creates its table and index: not a store's usual cost.
+    data.bookingChangeHook = &audit;
+    storeAtEnd(data, end, ++serial);
+    for (int i = 0; i < runs; ++i) {
+        data.bookingChangeHook = &audit;
+        withLog.push_back(storeAtEnd(data, end, ++serial));
+        data.bookingChangeHook = nullptr;
+        withoutLog.push_back(storeAtEnd(data, end, ++serial));
+    }
+    return {n, median(withLog), median(withoutLog)};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int max = 100000;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--max"_s)
+            max = args[i + 1].toInt();
+    }
+    std::printf("%-12s %9s %12s %15s %7s\n", "figure", "bookings", "with_log_ms", "without_log_ms", "ratio");
+    std::vector<Figure> all;
+    for (int n : {1000, 10000, 100000, 1000000}) {
+        if (n > max)
+            break;
+        const Figure f = measure(n);
+        std::printf("%-12s %9d %12.2f %15.2f %7.2f\n", "store_end", f.bookings, f.withLogMs, f.withoutLogMs,
+                    f.withLogMs / f.withoutLogMs);
+        std::fflush(stdout);
+        all.push_back(f);
+    }
+    for (const Figure &f : all)
+        std::printf("BENCH store_end n=%d ms=%.2f without_log_ms=%.2f ratio=%.2f\n", f.bookings, f.withLogMs,
+                    f.withoutLogMs, f.withLogMs / f.withoutLogMs);
+    return 0;
+}
