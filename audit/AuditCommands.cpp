@@ -80,7 +80,7 @@ void addMenuItems(QWidget &window)
                                            QStringLiteral("Kassenbuch &festschreiben ..."),
                                            QStringLiteral("Kassenbuch festschreiben|Buchungen bis zu einem Tag gegen "
                                                           "Erfassen, Ändern und Löschen sperren")));
-    file->insertAction(beforeQuit, newItem(*file, QStringLiteral("Protokollprfen1"), QStringLiteral("Protokoll &prüfen ..."),
+    file->insertAction(beforeQuit, newItem(*file, QStringLiteral("Protokollprfen1"), QStringLiteral("Pro&tokoll prüfen ..."),
                                            QStringLiteral("Protokoll prüfen|Das Änderungsprotokoll auf Veränderungen "
                                                           "außerhalb des Programms prüfen")));
 

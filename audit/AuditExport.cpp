@@ -17,6 +17,9 @@ namespace {
 
 using Kind = AuditExport::Kind;
 
+// A private-use character no text of the description holds.
+const QString RecordDelimiterMark = QString(QChar(0xE000));
+
 QString quotedText(const QString &text)
 {
     QString doubled = text;
@@ -237,7 +240,7 @@ QByteArray AuditExport::index() const
         xml.writeEndElement();
         xml.writeStartElement(QStringLiteral("VariableLength"));
         writeElement(xml, QStringLiteral("ColumnDelimiter"), QStringLiteral(";"));
-        writeElement(xml, QStringLiteral("RecordDelimiter"), QStringLiteral("\r\n"));
+        writeElement(xml, QStringLiteral("RecordDelimiter"), RecordDelimiterMark);
         writeElement(xml, QStringLiteral("TextEncapsulator"), QStringLiteral("\""));
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             writeColumn(xml, table.columns.at(i), table.keyed && i == 0);
@@ -247,7 +250,8 @@ QByteArray AuditExport::index() const
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return out;
+    // As character references: a reader would take a CR LF written as such for a line feed.
+    return out.replace(RecordDelimiterMark.toUtf8(), "&#13;&#10;");
 }
 
 int AuditExport::write(const QString &directory) const

@@ -38,7 +38,8 @@ void PeriodLock::lock(qint64 company, const QDate &date)
 void PeriodLock::refuse(qint64 company, const QDate &date) const
 {
     const std::optional<QDate> lock = lockDate(company);
-    if (lock && (!date.isValid() || date <= *lock))
+    // A booking without a date is refused by the store's own rules, not as a locked one.
+    if (lock && date.isValid() && date <= *lock)
         throw Error(lockedText(*lock));
 }
 

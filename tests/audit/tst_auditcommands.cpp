@@ -65,7 +65,7 @@ void TstAuditCommands::theMenusOfferTheCommands()
     const QStringList file = itemTexts(program.window(), u"Datei1"_s);
     const QStringList tail = file.mid(file.indexOf(u"Datenexport für die Betriebs&prüfung ..."_s));
     QCOMPARE(tail, (QStringList{u"Datenexport für die Betriebs&prüfung ..."_s, u"-"_s, u"Kassenbuch &festschreiben ..."_s,
-                                u"Protokoll &prüfen ..."_s, u"-"_s, u"&Beenden"_s}));
+                                u"Pro&tokoll prüfen ..."_s, u"-"_s, u"&Beenden"_s}));
     const QStringList reports = itemTexts(program.window(), u"Berichte1"_s);
     QCOMPARE(reports.at(reports.indexOf(u"Gruppenübersicht..."_s) + 1), u"Änderungs&protokoll ..."_s);
 }
@@ -145,15 +145,15 @@ void TstAuditCommands::theLogOfThePeriodIsPrinted()
         const report::PreparedReport &shown = program.dataForm().Reports->frReport1.preparedReport();
         for (const report::Primitive &item : shown.pages.at(0).items) {
             if (item.band == report::BandKind::Detail)
-                cells << item.text;
+                cells << QString(item.text).replace(u'\n', u' '); // wrapped lines
         }
         return int(QDialog::Rejected);
     });
     // Only the second day: the delete, with the booking's values as they were.
     AuditCommands::showLog(program.context(), Period{QDate(2007, 4, 3), QDate(2007, 4, 3)});
     QCOMPARE(cells.mid(0, 4), (QStringList{u"2"_s, u"03.04.2007 08:00:00"_s, u"1"_s, u"gelöscht"_s}));
-    // The old values wrap over several lines; the new ones are empty.
-    const QString oldValues = cells.at(4).split(u'\n').join(u' ');
+    // The new values are empty.
+    const QString oldValues = cells.at(4);
     QVERIFY2(oldValues.startsWith(u"Datum: 01.03.2007; BelegNr: A-1; Buchungsbetrag: 100; "_s), qPrintable(oldValues));
     QVERIFY2(oldValues.endsWith(u"Kontoname: Anfangsbestand; KontoID: 1; Minuskonto: Falsch"_s), qPrintable(oldValues));
     QCOMPARE(cells.mid(5), QStringList{QString()});

@@ -25,6 +25,7 @@ struct Described
     QStringList types;
     QString decimalSymbol;
     QString columnDelimiter;
+    QString recordDelimiter;
     QString firstRecord;
     bool utf8 = false;
 };
@@ -64,6 +65,8 @@ QList<Described> readIndex(const QString &path)
             tables.last().decimalSymbol = xml.readElementText(), open.removeLast();
         else if (name == u"ColumnDelimiter"_s)
             tables.last().columnDelimiter = xml.readElementText(), open.removeLast();
+        else if (name == u"RecordDelimiter"_s)
+            tables.last().recordDelimiter = xml.readElementText(), open.removeLast();
         else if (name == u"From"_s && parent == u"Range"_s)
             tables.last().firstRecord = xml.readElementText(), open.removeLast();
     }
@@ -150,6 +153,7 @@ void TstAuditExport::indexNamesEveryColumnOfEveryFileWithItsType()
     for (const Described &table : tables) {
         described << table.url;
         QVERIFY2(table.utf8 && table.decimalSymbol == u","_s && table.columnDelimiter == u";"_s, qPrintable(table.url));
+        QCOMPARE(table.recordDelimiter, u"\r\n"_s);
         QCOMPARE(table.firstRecord, u"2"_s); // after the header line
         const QList<QStringList> records = readCsv(QDir(out.path()).filePath(table.url));
         QVERIFY2(records.size() > 1, qPrintable(table.url)); // every table has rows here
