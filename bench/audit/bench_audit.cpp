@@ -13,6 +13,7 @@
 #include "SyntheticLedger.h"
 #include "TDataForm.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -45,11 +46,11 @@ double storeAtEnd(TDataForm &data, const QDate &date, int serial)
     timer.start();
     Table &kasse = data.KasseTable;
     kasse.append();
-    kasse.fieldByName(u"Datum"_s).setAsDate(date);
-    kasse.fieldByName(u"BelegNr"_s).setAsString(u"Z-%1"_s.arg(serial));
-    kasse.fieldByName(u"Buchungsbetrag"_s).setAsString(u"12,34"_s);
-    kasse.fieldByName(u"KontoID"_s).setAsInteger(2);
-    kasse.fieldByName(u"Text"_s).setAsString(u"Tageseinnahmen"_s);
+    const std::pair<QString, QVariant> values[] = {
+        {u"Datum"_s, date}, {u"BelegNr"_s, u"Z-%1"_s.arg(serial)}, {u"Buchungsbetrag"_s, u"12,34"_s},
+        {u"KontoID"_s, 2}, {u"Text"_s, u"Tageseinnahmen"_s}};
+    for (const auto &[field, value] : values)
+        kasse.fieldByName(field).setAsVariant(value);
     kasse.post();
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -89,24 +90,16 @@ Figure measure(int n)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int max = 100000;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == u"--max"_s)
-            max = args[i + 1].toInt();
-    }
-    std::printf("%-12s %9s %12s %15s %7s\n", "figure", "bookings", "with_log_ms", "without_log_ms", "ratio");
-    std::vector<Figure> all;
-    for (int n : {1000, 10000, 100000, 1000000}) {
-        if (n > max)
-            break;
-        const Figure f = measure(n);
-        std::printf("%-12s %9d %12.2f %15.2f %7.2f\n", "store_end", f.bookings, f.withLogMs, f.withoutLogMs,
-                    f.withLogMs / f.withoutLogMs);
-        std::fflush(stdout);
-        all.push_back(f);
-    }
-    for (const Figure &f : all)
+    QCommandLineParser parser;
+    const QCommandLineOption maxOption(u"max"_s, u"largest journal"_s, u"N"_s, u"100000"_s);
+    parser.addOption(maxOption);
+    parser.process(app);
+    const int max = parser.value(maxOption).toInt();
+
+    std::vector<Figure> figures;
+    for (int n = 1000; n <= std::min(max, 1000000); n *= 10)
+        figures.push_back(measure(n));
+    for (const Figure &f : figures)
         std::printf("BENCH store_end n=%d ms=%.2f without_log_ms=%.2f ratio=%.2f\n", f.bookings, f.withLogMs,
                     f.withoutLogMs, f.withLogMs / f.withoutLogMs);
     return 0;
