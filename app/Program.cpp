@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "ApplicationContext.h"
+#include "AuditCommands.h"
 #include "BackupCommands.h"
 #include "CashCountCommands.h"
 #include "ChartCommands.h"
@@ -56,6 +57,7 @@ void Program::installCommands()
     CashCountCommands::install(*m_context);
     DesignCommands::install(*m_context);
     DatevCommands::install(*m_context);
+    AuditCommands::install(*m_context);
 }
 
 void Program::show()

@@ -70,7 +70,7 @@ QList<DbGrid::Column> journalColumns()
         // The title names the euro whatever currency symbol is set.
         {QStringLiteral("UMSTinEURO"), QStringLiteral("USt €"), 70, false},
         {QStringLiteral("Nettobuchungsbetrag"), QStringLiteral("Netto"), 70, true},
-        {QStringLiteral("Zeilenbestand"), QStringLiteral("Bestand / Saldo"), 85, true},
+        {QStringLiteral("Zeilenbestand"), QStringLiteral("Bestand / Saldo"), 85, true, true},
         {QStringLiteral("Text"), QStringLiteral("Text"), 300, false},
         {QStringLiteral("Minuskonto"), QStringLiteral("Minus"), 0, false},
         {QStringLiteral("lfdNr"), QStringLiteral("lfdNr"), 0, false},

@@ -1,5 +1,6 @@
 #include "TDataForm.h"
 
+#include "BookingChangeHook.h"
 #include "CashCount.h"
 #include "CashReconciliation.h"
 #include "DamagedValues.h"
@@ -123,6 +124,10 @@ void TDataForm::attachHandlers()
     KasseTable.beforePost = [this](Table &t) { KasseTableBeforePost(t); };
     KasseTable.afterPost = [this](Table &t) { KasseTableAfterPost(t); };
     KasseTable.afterDelete = [this](Table &t) { KasseTableAfterDelete(t); };
+    KasseTable.beforeDelete = [this](Table &t) {
+        if (bookingChangeHook)
+            bookingChangeHook->beforeDelete(t);
+    };
     KontenTable.afterInsert = [this](Table &t) { KontenTableAfterInsert(t); };
     KontenTable.beforePost = [this](Table &t) { KontenTableBeforePost(t); };
     GrpLinkTable.beforePost = [this](Table &t) { GrpLinkTableBeforePost(t); };
@@ -197,24 +202,31 @@ void TDataForm::KasseTableBeforePost(Table &table)
     setProvisionalBalance();
     resolveAccount();
     RememberLastEntry();
+    if (bookingChangeHook)
+        bookingChangeHook->beforeStore(table);
 }
 
-void TDataForm::KasseTableAfterPost(Table &)
+void TDataForm::KasseTableAfterPost(Table &table)
 {
     m_damageReported.reset();
     const std::optional<int> before = std::exchange(m_positionBeforeStore, std::nullopt);
-    if (std::exchange(m_changeDiscarded, false))
+    if (std::exchange(m_changeDiscarded, false)) {
         walkFrom([this] { return JournalWalk::Change{EditKasseTable.recordCount(), 0}; }); // nothing written
-    else
-        rebalanceAfterChange(before);
+        return;
+    }
+    rebalanceAfterChange(before);
+    if (bookingChangeHook)
+        bookingChangeHook->afterStore(table);
 }
 
-void TDataForm::KasseTableAfterDelete(Table &)
+void TDataForm::KasseTableAfterDelete(Table &table)
 {
     m_damageReported.reset();
     // The cursor has landed on the booking after the deleted one (or on the last one), which now
     // holds the deleted booking's place.
     rebalanceAfterChange(std::nullopt);
+    if (bookingChangeHook)
+        bookingChangeHook->afterDelete(table);
 }
 
 void TDataForm::refuseWithoutCompany() const

@@ -16,6 +16,7 @@
 
 namespace kb {
 
+class BookingChangeHook;
 class Database;
 class ReportComponents;
 class UiServices;
@@ -122,6 +123,10 @@ public:
     // frReport1 with its datasets and export formats; made on first use by the report commands,
     // since the report object needs the program's formats and printer.
     std::unique_ptr<ReportComponents> Reports;
+
+    // Called around every store and delete of a booking through KasseTable; null: none. Set by
+    // the subsystem that owns it, which outlives the tables.
+    BookingChangeHook *bookingChangeHook = nullptr;
 
 private:
     void KasseTableAfterInsert(Table &table);

@@ -74,6 +74,11 @@ bool DbGrid::isReadOnlyColumn(int column) const
     return column >= 0 && column < m_columns.size() && m_columns[column].readOnly;
 }
 
+bool DbGrid::isNegativeInRedColumn(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns[column].negativeInRed;
+}
+
 void DbGrid::setReadOnlyBackground(const QColor &color)
 {
     m_readOnlyBackground = color;

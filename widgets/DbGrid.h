@@ -33,6 +33,8 @@ public:
         QString title;  // empty: the field's name
         int width = 0;  // pixels; 0: the grid's default
         bool readOnly = false;
+        // A negative amount shows in red, as a balance that must not fall below zero.
+        bool negativeInRed = false;
     };
 
     // formats must outlive the grid; after a change of its currency symbol call formatsChanged().
@@ -46,6 +48,7 @@ public:
     void setColumns(const QList<Column> &columns);
     const QList<Column> &columns() const { return m_columns; }
     bool isReadOnlyColumn(int column) const;
+    bool isNegativeInRedColumn(int column) const;
     // The background of read-only columns; the palette's window colour unless set.
     QColor readOnlyBackground() const { return m_readOnlyBackground; }
     void setReadOnlyBackground(const QColor &color);

@@ -46,6 +46,8 @@ void DbGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_grid->isReadOnlyColumn(index.column()))
         option->backgroundBrush = m_grid->readOnlyBackground();
+    if (m_grid->isNegativeInRedColumn(index.column()) && option->text.startsWith(QLatin1Char('-')))
+        option->palette.setColor(QPalette::Text, Qt::red);
 }
 
 } // namespace kb

@@ -132,7 +132,9 @@ void TstEntryPanel::typingOneBookingAfterAnother()
     user.type(u"5"_s);
     user.enter();
     QCOMPARE(dir.journal(1), (QStringList{u"B-0041 1 -23.8"_s, u"B-0042 2 -28.8"_s}));
-    QVERIFY(program.ui.shown.isEmpty());
+    // Expenses from an empty cash: each store warns of the first negative balance, and only that.
+    const QString negative = u"Der Kassenbestand ist am 15.03.2007 negativ: -23,80 €."_s;
+    QCOMPARE(program.ui.texts(), (QStringList{negative, negative}));
 }
 
 void TstEntryPanel::enteringFieldsWhileBrowsingChangesNothing()

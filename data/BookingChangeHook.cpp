@@ -1,0 +1,7 @@
+#include "BookingChangeHook.h"
+
+namespace kb {
+
+BookingChangeHook::~BookingChangeHook() = default;
+
+} // namespace kb
