@@ -64,7 +64,7 @@ void ChartCollection::addRow(ChartSlot &chart, const EvalContext &context)
     try {
         chart.totals.add(label, value, m_formats);
     } catch (const Error &e) {
-        throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(chart.label, setup.value, e.text()));
+        throw evaluationError(chart.label, setup.value, e);
     }
 }
 
@@ -110,7 +110,7 @@ PreparedChart ChartCollection::prepared(const ChartSlot &slot, int instance) con
         try {
             chart.slices.push_back({totals.labels()[i], sum, ValueFormat::format(sum, format, m_formats)});
         } catch (const Error &e) {
-            throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(slot.label, slot.object->chart.value, e.text()));
+            throw evaluationError(slot.label, slot.object->chart.value, e);
         }
     }
     return chart;

@@ -26,13 +26,23 @@ Value evaluateNamed(const Node &expression, const EvalContext &context, const QS
     try {
         return Evaluator::evaluate(expression, context);
     } catch (const Error &e) {
-        throw Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(label, text, e.text()));
+        throw evaluationError(label, text, e);
     }
 }
 
 Error objectError(const CompiledObject &object, const Error &reason)
 {
-    return Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(object.label, object.object->text, reason.text()));
+    return evaluationError(object.label, object.object->text, reason);
+}
+
+Error evaluationError(const QString &label, const QString &expression, const Error &reason)
+{
+    // A template may hold an expression of many kilobytes; the message shows its two ends.
+    constexpr qsizetype Shown = 400;
+    const QString shown = expression.size() <= Shown
+        ? expression
+        : expression.left(Shown / 2) + QStringLiteral(" … ") + expression.right(Shown / 2);
+    return Error(QStringLiteral("%1 cannot be evaluated: \"%2\": %3").arg(label, shown, reason.text()));
 }
 
 } // namespace kb::report

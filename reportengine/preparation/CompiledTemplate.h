@@ -84,4 +84,7 @@ Value evaluateNamed(const Node &expression, const EvalContext &context, const QS
 // "The object "Name" in the detail band cannot be evaluated: "text": reason".
 Error objectError(const CompiledObject &object, const Error &reason);
 
+// "<label> cannot be evaluated: "<expression>": reason", a long expression shortened in its middle.
+Error evaluationError(const QString &label, const QString &expression, const Error &reason);
+
 } // namespace kb::report

@@ -216,7 +216,7 @@ NodePtr TemplateBinding::compileExpression(const QString &text, const BindScope 
     try {
         return bind(*ExpressionParser::parse(text), scope);
     } catch (const Error &e) {
-        throw Error(QStringLiteral("%1 cannot be evaluated: \"[%2]\": %3").arg(label, text, e.text()));
+        throw evaluationError(label, u'[' + text + u']', e);
     }
 }
 

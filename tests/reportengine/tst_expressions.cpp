@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("amount times the largest integer") << u"Betrag * 9223372036854775807"_s << u"arithmetic overflow"_s;
         QTest::newRow("amount beyond the money range") << u"Betrag * 100000000000000"_s << u"arithmetic overflow"_s;
         QTest::newRow("negated smallest integer") << u"-(-9223372036854775807 - 1)"_s << u"arithmetic overflow"_s;
-        QTest::newRow("infinite number") << u"1%1.00001 * 1%1.00001"_s.arg(QString(200, u'0')) << u"arithmetic overflow"_s;
+        QTest::newRow("infinite number") << u"1%1.00001 * 1%1.00001"_s.arg(QString(160, u'0')) << u"arithmetic overflow"_s;
         QTest::newRow("literal beyond the integers")
             << u"99999999999999999999"_s << u"number 99999999999999999999 out of range at position 1"_s;
     }
@@ -125,7 +125,12 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, reason);
         const QString error = errorOf([&] { evaluate(expression); });
-        QCOMPARE(error, u"The object \"Feld\" in the title cannot be evaluated: \"[%1]\": %2"_s.arg(expression, reason));
+        // The message names the object, both ends of the expression and the reason, and stays
+        // short enough for a message box and the report tool's standard error.
+        QVERIFY2(error.size() < 600, qPrintable(QString::number(error.size())));
+        QVERIFY2(error.startsWith(u"The object \"Feld\" in the title cannot be evaluated: \"[%1"_s.arg(expression.left(150))), qPrintable(error));
+        QVERIFY2(error.contains(u" … "_s), qPrintable(error));
+        QVERIFY2(error.endsWith(u"%1]\": %2"_s.arg(expression.right(150), reason)), qPrintable(error));
     }
 
     // The engine's box quotes the expression; one of thousands of characters gives way in the
