@@ -7,9 +7,11 @@
 #include "DbNavigator.h"
 #include "EntryPanel.h"
 #include "FormatSettings.h"
+#include "HelpContexts.h"
 #include "HelpViewer.h"
 #include "Hint.h"
 #include "MainMenu.h"
+#include "ProgramDirectory.h"
 #include "ProgramSettings.h"
 #include "TDataForm.h"
 #include "ToolBarButton.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,7 +93,7 @@ TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, U
 
     readCurrencySymbol(programDirectory);
     m_settings = std::make_unique<ProgramSettings>(programDirectory);
-    m_help = std::make_unique<HelpViewer>(QDir(programDirectory).filePath(QStringLiteral("kasse.hlp")));
+    m_help = std::make_unique<HelpViewer>(ProgramDirectory::helpFileFor(programDirectory));
 
     m_menu = std::make_unique<MainMenu>(*menuBar(), *this);
     // Menus are windows of their own: their hints would not reach the window by themselves.
@@ -102,7 +103,6 @@ TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, U
     createNavigatorBand();
     createCentralArea();
     createStatusLine();
-    connectCommands();
 }
 
 TMainForm::~TMainForm() = default;
@@ -136,9 +136,8 @@ void TMainForm::createToolBar()
     addToolButton(QStringLiteral("BtnFirma"), QStringLiteral("Firmen"), QStringLiteral("companies"),
                   QStringLiteral("Firmen bearbeiten"))->setEnabled(false);
     m_ToolBar1->addSeparator();
-    QToolButton *exit = addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Beenden"), QStringLiteral("exit"),
-                                      QStringLiteral("Programm beenden"));
-    CommandGuard::connect(exit, m_ui, [this] { FileExit(); });
+    addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Beenden"), QStringLiteral("exit"),
+                  QStringLiteral("Programm beenden"));
     m_ToolBar1->addSeparator();
 
     m_ProgressBar = new QProgressBar(m_ToolBar1);
@@ -225,20 +224,19 @@ void TMainForm::createStatusLine()
     line->addWidget(m_hintPanel, 1);
 }
 
-void TMainForm::connectCommands()
-{
-    CommandGuard::connect(m_ToolButton1, m_ui, [this] { ToolButton1Click(); });
-    CommandGuard::connect(m_menu->Druckereinrichten1, m_ui, [this] { FilePrintSetup(); });
-    CommandGuard::connect(m_menu->Beenden1, m_ui, [this] { FileExit(); });
-    CommandGuard::connect(m_menu->bersicht1, m_ui, [this] { bersicht1Click(); });
-    CommandGuard::connect(m_menu->Suchbegriff1, m_ui, [this] { Suchbegriff1Click(); });
-    CommandGuard::connect(m_menu->Kontakt1, m_ui, [this] { Kontakt1Click(); });
-    CommandGuard::connect(m_menu->Info1, m_ui, [this] { HelpAbout(); });
-}
-
+// The window's own commands go into the registry like every subsystem's, so that each menu item
+// and tool button runs its command by handler name in one way.
 void TMainForm::setCommands(CommandRegistry &commands)
 {
     m_commands = &commands;
+    commands.install(QStringLiteral("ToolButton1Click"), {QStringLiteral("ToolButton1")}, [this] { ToolButton1Click(); });
+    commands.install(QStringLiteral("FilePrintSetup"), {QStringLiteral("Druckereinrichten1")}, [this] { FilePrintSetup(); });
+    commands.install(QStringLiteral("FileExit"), {QStringLiteral("Beenden1"), QStringLiteral("ToolButton2")},
+                     [this] { FileExit(); });
+    commands.install(QStringLiteral("bersicht1Click"), {QStringLiteral("bersicht1")}, [this] { bersicht1Click(); });
+    commands.install(QStringLiteral("Suchbegriff1Click"), {QStringLiteral("Suchbegriff1")}, [this] { Suchbegriff1Click(); });
+    commands.install(QStringLiteral("Kontakt1Click"), {QStringLiteral("Kontakt1")}, [this] { Kontakt1Click(); });
+    commands.install(QStringLiteral("HelpAbout"), {QStringLiteral("Info1")}, [this] { HelpAbout(); });
 }
 
 void TMainForm::setDataModule(TDataForm &data)
@@ -419,31 +417,12 @@ void TMainForm::Suchbegriff1Click()
 
 void TMainForm::Kontakt1Click()
 {
-    m_help->showTopic(21);
+    m_help->showTopic(HelpContexts::Contact.number);
 }
 
 void TMainForm::HelpAbout()
 {
     m_ui.information(QStringLiteral("Vuno Kassenbuch\n\nWeitere Informationen finden Sie in der Hilfe."));
 }
-
-void TMainForm::Kassenbuch1Click() { m_commands->run(QStringLiteral("Kassenbuch1Click")); }
-void TMainForm::Kontenbersicht1Click() { m_commands->run(QStringLiteral("Kontenbersicht1Click")); }
-void TMainForm::Gruppenbersicht1Click() { m_commands->run(QStringLiteral("Gruppenbersicht1Click")); }
-void TMainForm::Kassenbuch4Click() { m_commands->run(QStringLiteral("Kassenbuch4Click")); }
-void TMainForm::Kontenbersicht2Click() { m_commands->run(QStringLiteral("Kontenbersicht2Click")); }
-void TMainForm::Gruppenbersicht2Click() { m_commands->run(QStringLiteral("Gruppenbersicht2Click")); }
-void TMainForm::Datenkopieanlegen1Click() { m_commands->run(QStringLiteral("Datenkopieanlegen1Click")); }
-void TMainForm::Datenkopiezurckschreiben1Click() { m_commands->run(QStringLiteral("Datenkopiezurckschreiben1Click")); }
-void TMainForm::Buchungenexportieren1Click() { m_commands->run(QStringLiteral("Buchungenexportieren1Click")); }
-void TMainForm::BtnSearchClick() { m_commands->run(QStringLiteral("BtnSearchClick")); }
-void TMainForm::Kontensummen1Click() { m_commands->run(QStringLiteral("Kontensummen1Click")); }
-void TMainForm::Kontengruppen2Click() { m_commands->run(QStringLiteral("Kontengruppen2Click")); }
-void TMainForm::BtnBKasseClick() { m_commands->run(QStringLiteral("BtnBKasseClick")); }
-void TMainForm::Konten1Click() { m_commands->run(QStringLiteral("Konten1Click")); }
-void TMainForm::Kontengruppen1Click() { m_commands->run(QStringLiteral("Kontengruppen1Click")); }
-void TMainForm::Texte1Click() { m_commands->run(QStringLiteral("Texte1Click")); }
-void TMainForm::WhrungsSymbol1Click() { m_commands->run(QStringLiteral("WhrungsSymbol1Click")); }
-void TMainForm::BtnFirmaClick() { m_commands->run(QStringLiteral("BtnFirmaClick")); }
 
 } // namespace kb

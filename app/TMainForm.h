@@ -30,8 +30,8 @@ class UiServices;
 
 // The main window: tool bar with progress bar, record navigators, entry panel, the journal of
 // the current company, the status line with the hint panel and the main menu. It shows the walk
-// of the journal in its progress bar. The commands of the subsystems are installed into its
-// command registry; its handlers of those commands only delegate there.
+// of the journal in its progress bar. Every menu item and tool button runs its command through the
+// command registry by handler name; the subsystems install theirs there.
 class TMainForm : public QMainWindow, public Progress, public MainWindowServices
 {
     Q_OBJECT
@@ -45,7 +45,8 @@ public:
     // Binds journal, navigators and entry panel to the data module, which is created after the
     // window, and becomes the data module's progress display.
     void setDataModule(TDataForm &data);
-    // The registry the subsystems install their commands into; the window runs its handlers there.
+    // The registry the subsystems install their commands into; the window installs its own
+    // commands there too (printer setup, exit, the help menu, the print button's menu).
     void setCommands(CommandRegistry &commands);
 
     // The show handler, also run after a backup or restore: refills the text list, makes the
@@ -73,25 +74,6 @@ public:
     void Kontakt1Click();
     void HelpAbout();
 
-    // The commands of the subsystems, run through the command registry.
-    void Kassenbuch1Click();
-    void Kontenbersicht1Click();
-    void Gruppenbersicht1Click();
-    void Kassenbuch4Click();
-    void Kontenbersicht2Click();
-    void Gruppenbersicht2Click();
-    void Datenkopieanlegen1Click();
-    void Datenkopiezurckschreiben1Click();
-    void Buchungenexportieren1Click();
-    void BtnSearchClick();
-    void Kontensummen1Click();
-    void Kontengruppen2Click();
-    void BtnBKasseClick();
-    void Konten1Click();
-    void Kontengruppen1Click();
-    void Texte1Click();
-    void WhrungsSymbol1Click();
-    void BtnFirmaClick();
     // Offers a backup before the window closes, when the backup is part of the program.
     void FormCloseQuery();
 
@@ -125,7 +107,6 @@ private:
     void createCentralArea();
     void createStatusLine();
     void storePending(Table &table);
-    void connectCommands();
     void ToolButton1Click();
 
     FormatSettings &m_formats;

@@ -85,4 +85,19 @@ bool CommandRegistry::contains(const QString &handler) const
     return m_commands.contains(handler) || m_periodCommands.contains(handler);
 }
 
+QStringList CommandRegistry::handlers() const
+{
+    QStringList names = m_commands.keys();
+    names.sort();
+    return names;
+}
+
+void CommandRegistry::replace(const QString &handler, std::function<void()> command)
+{
+    const auto installed = m_commands.find(handler);
+    if (installed == m_commands.end())
+        notInstalled(handler);
+    *installed = std::move(command);
+}
+
 } // namespace kb

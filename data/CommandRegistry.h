@@ -33,6 +33,11 @@ public:
     // Runs the handler unguarded: its exceptions reach the caller.
     void invoke(const QString &handler) const;
     bool contains(const QString &handler) const;
+    // The handlers of the plain commands (not the period commands), sorted.
+    QStringList handlers() const;
+    // Puts another command in an installed handler's place, its controls bound as before: a test
+    // watches which command a control runs without running it.
+    void replace(const QString &handler, std::function<void()> command);
 
     // A command that works on a period its caller already has, not asking for one: a dialog that
     // shows a period runs another subsystem's command for it by name, without including it.

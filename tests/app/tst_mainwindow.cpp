@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "UiCheck.h"
 
+#include "CommandRegistry.h"
 #include "DbNavigator.h"
 #include "EntryPanel.h"
 #include "HelpViewer.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -52,7 +54,7 @@ private slots:
     void helpCommands();
     void helpViewerClosesAtExit();
     void info();
-    void everyCommandIsInstalled();
+    void everyMenuItemAndToolButtonRunsOneCommand();
     void printerSetupUsesTheProgramsPrinter();
     void printButtonOpensThePrintMenu();
     void journalColumns();
@@ -237,21 +239,53 @@ void TstMainWindow::helpViewerClosesAtExit()
     QVERIFY(!program.window().helpViewer().isVisible());
 }
 
-// Each subsystem installs its commands: no menu item or tool button is left disabled.
-void TstMainWindow::everyCommandIsInstalled()
+// Every item of every menu (the print button's menu and items that subsystems add among them) and
+// every tool button runs exactly one installed command through the registry: none is left
+// disabled, unbound, bound twice or wired past the registry's guard, and every command with
+// controls is reachable.
+void TstMainWindow::everyMenuItemAndToolButtonRunsOneCommand()
 {
     ProgramDirectory dir;
     RunningProgram program(dir.path());
-    QStringList disabled;
-    for (QAction *action : program.window().findChildren<QAction *>()) {
-        if (!action->objectName().isEmpty() && !action->isSeparator() && !action->isEnabled())
-            disabled << action->objectName();
+    CommandRegistry &registry = program.commands();
+    QStringList ran;
+    for (const QString &handler : registry.handlers())
+        registry.replace(handler, [&ran, handler] { ran << handler; });
+
+    QStringList faults;
+    QSet<QString> reached;
+    const auto check = [&](const QString &control, const std::function<void()> &trigger) {
+        ran.clear();
+        trigger();
+        if (ran.size() != 1)
+            faults << control + u" ran "_s + (ran.isEmpty() ? u"nothing"_s : ran.join(u", "_s));
+        reached.unite(QSet<QString>(ran.cbegin(), ran.cend()));
+    };
+    int items = 0;
+    for (QMenu *menu : program.window().findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            ++items;
+            check(menu->objectName() + u"/"_s + action->objectName(), [action] { action->trigger(); });
+        }
     }
-    for (QToolButton *button : program.window().findChildren<QToolButton *>()) {
-        if (!button->objectName().isEmpty() && !button->isEnabled())
-            disabled << button->objectName();
+    for (QToolButton *button : program.window().findChild<QToolBar *>(u"ToolBar1"_s)->findChildren<QToolButton *>()) {
+        if (button->objectName().startsWith(u"qt_"_s))
+            continue; // the tool bar's own extension button
+        ++items;
+        check(button->objectName(), [button] { button->click(); });
     }
-    QCOMPARE(disabled, QStringList());
+    QVERIFY(items > 20);
+    QCOMPARE(faults.join(u"; "_s), QString());
+    for (const QString &withoutControl : {u"FormCloseQuery"_s, u"DatevEinstellungenClick"_s})
+        reached << withoutControl;
+    QStringList unreached;
+    for (const QString &handler : registry.handlers()) {
+        if (!reached.contains(handler))
+            unreached << handler;
+    }
+    QCOMPARE(unreached.join(u", "_s), QString());
 }
 
 void TstMainWindow::info()
