@@ -80,6 +80,31 @@ QList<DbGrid::Column> journalColumns()
 
 } // namespace
 
+std::span<const TMainForm::Delegation> TMainForm::delegations()
+{
+    static constexpr Delegation table[] = {
+        {u"Kassenbuch1Click", &TMainForm::Kassenbuch1Click},
+        {u"Kontenbersicht1Click", &TMainForm::Kontenbersicht1Click},
+        {u"Gruppenbersicht1Click", &TMainForm::Gruppenbersicht1Click},
+        {u"Kassenbuch4Click", &TMainForm::Kassenbuch4Click},
+        {u"Kontenbersicht2Click", &TMainForm::Kontenbersicht2Click},
+        {u"Gruppenbersicht2Click", &TMainForm::Gruppenbersicht2Click},
+        {u"Datenkopieanlegen1Click", &TMainForm::Datenkopieanlegen1Click},
+        {u"Datenkopiezurckschreiben1Click", &TMainForm::Datenkopiezurckschreiben1Click},
+        {u"Buchungenexportieren1Click", &TMainForm::Buchungenexportieren1Click},
+        {u"BtnSearchClick", &TMainForm::BtnSearchClick},
+        {u"Kontensummen1Click", &TMainForm::Kontensummen1Click},
+        {u"Kontengruppen2Click", &TMainForm::Kontengruppen2Click},
+        {u"BtnBKasseClick", &TMainForm::BtnBKasseClick},
+        {u"Konten1Click", &TMainForm::Konten1Click},
+        {u"Kontengruppen1Click", &TMainForm::Kontengruppen1Click},
+        {u"Texte1Click", &TMainForm::Texte1Click},
+        {u"WhrungsSymbol1Click", &TMainForm::WhrungsSymbol1Click},
+        {u"BtnFirmaClick", &TMainForm::BtnFirmaClick},
+    };
+    return table;
+}
+
 TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, UiServices &ui, QWidget *parent)
     : QMainWindow(parent), m_formats(formats), m_ui(ui)
 {
@@ -224,11 +249,14 @@ void TMainForm::createStatusLine()
     line->addWidget(m_hintPanel, 1);
 }
 
-// The window's own commands go into the registry like every subsystem's, so that each menu item
-// and tool button runs its command by handler name in one way.
+// The window's own commands go into the registry like every subsystem's, and its delegating
+// handlers become the entry points of the commands they name, so each menu item and tool button
+// of the window runs its handler.
 void TMainForm::setCommands(CommandRegistry &commands)
 {
     m_commands = &commands;
+    for (const Delegation &delegation : delegations())
+        commands.setEntryPoint(delegation.handler.toString(), [this, method = delegation.method] { (this->*method)(); });
     commands.install(QStringLiteral("ToolButton1Click"), {QStringLiteral("ToolButton1")}, [this] { ToolButton1Click(); });
     commands.install(QStringLiteral("FilePrintSetup"), {QStringLiteral("Druckereinrichten1")}, [this] { FilePrintSetup(); });
     commands.install(QStringLiteral("FileExit"), {QStringLiteral("Beenden1"), QStringLiteral("ToolButton2")},
@@ -424,5 +452,24 @@ void TMainForm::HelpAbout()
 {
     m_ui.information(QStringLiteral("Vuno Kassenbuch\n\nWeitere Informationen finden Sie in der Hilfe."));
 }
+
+void TMainForm::Kassenbuch1Click() { m_commands->run(QStringLiteral("Kassenbuch1Click")); }
+void TMainForm::Kontenbersicht1Click() { m_commands->run(QStringLiteral("Kontenbersicht1Click")); }
+void TMainForm::Gruppenbersicht1Click() { m_commands->run(QStringLiteral("Gruppenbersicht1Click")); }
+void TMainForm::Kassenbuch4Click() { m_commands->run(QStringLiteral("Kassenbuch4Click")); }
+void TMainForm::Kontenbersicht2Click() { m_commands->run(QStringLiteral("Kontenbersicht2Click")); }
+void TMainForm::Gruppenbersicht2Click() { m_commands->run(QStringLiteral("Gruppenbersicht2Click")); }
+void TMainForm::Datenkopieanlegen1Click() { m_commands->run(QStringLiteral("Datenkopieanlegen1Click")); }
+void TMainForm::Datenkopiezurckschreiben1Click() { m_commands->run(QStringLiteral("Datenkopiezurckschreiben1Click")); }
+void TMainForm::Buchungenexportieren1Click() { m_commands->run(QStringLiteral("Buchungenexportieren1Click")); }
+void TMainForm::BtnSearchClick() { m_commands->run(QStringLiteral("BtnSearchClick")); }
+void TMainForm::Kontensummen1Click() { m_commands->run(QStringLiteral("Kontensummen1Click")); }
+void TMainForm::Kontengruppen2Click() { m_commands->run(QStringLiteral("Kontengruppen2Click")); }
+void TMainForm::BtnBKasseClick() { m_commands->run(QStringLiteral("BtnBKasseClick")); }
+void TMainForm::Konten1Click() { m_commands->run(QStringLiteral("Konten1Click")); }
+void TMainForm::Kontengruppen1Click() { m_commands->run(QStringLiteral("Kontengruppen1Click")); }
+void TMainForm::Texte1Click() { m_commands->run(QStringLiteral("Texte1Click")); }
+void TMainForm::WhrungsSymbol1Click() { m_commands->run(QStringLiteral("WhrungsSymbol1Click")); }
+void TMainForm::BtnFirmaClick() { m_commands->run(QStringLiteral("BtnFirmaClick")); }
 
 } // namespace kb

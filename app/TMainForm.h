@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 class QLabel;
 class QPrinter;
@@ -30,8 +31,9 @@ class UiServices;
 
 // The main window: tool bar with progress bar, record navigators, entry panel, the journal of
 // the current company, the status line with the hint panel and the main menu. It shows the walk
-// of the journal in its progress bar. Every menu item and tool button runs its command through the
-// command registry by handler name; the subsystems install theirs there.
+// of the journal in its progress bar. Its handlers are the named entry points of the menu items and
+// tool buttons; those of subsystem commands only delegate to the command registry, where the
+// subsystems install them. Commands a subsystem adds beyond these run from the registry directly.
 class TMainForm : public QMainWindow, public Progress, public MainWindowServices
 {
     Q_OBJECT
@@ -46,7 +48,9 @@ public:
     // window, and becomes the data module's progress display.
     void setDataModule(TDataForm &data);
     // The registry the subsystems install their commands into; the window installs its own
-    // commands there too (printer setup, exit, the help menu, the print button's menu).
+    // commands there too (printer setup, exit, the help menu, the print button's menu) and makes
+    // its delegating handlers the entry points of the subsystems' commands they name. Called
+    // before the subsystems install theirs.
     void setCommands(CommandRegistry &commands);
 
     // The show handler, also run after a backup or restore: refills the text list, makes the
@@ -73,6 +77,35 @@ public:
     void Suchbegriff1Click();
     void Kontakt1Click();
     void HelpAbout();
+
+    // The commands of the subsystems, run through the command registry.
+    void Kassenbuch1Click();
+    void Kontenbersicht1Click();
+    void Gruppenbersicht1Click();
+    void Kassenbuch4Click();
+    void Kontenbersicht2Click();
+    void Gruppenbersicht2Click();
+    void Datenkopieanlegen1Click();
+    void Datenkopiezurckschreiben1Click();
+    void Buchungenexportieren1Click();
+    void BtnSearchClick();
+    void Kontensummen1Click();
+    void Kontengruppen2Click();
+    void BtnBKasseClick();
+    void Konten1Click();
+    void Kontengruppen1Click();
+    void Texte1Click();
+    void WhrungsSymbol1Click();
+    void BtnFirmaClick();
+
+    // A delegating handler by the name of the command it runs; the controls of that command run
+    // the handler.
+    struct Delegation
+    {
+        QStringView handler;
+        void (TMainForm::*method)();
+    };
+    static std::span<const Delegation> delegations();
 
     // Offers a backup before the window closes, when the backup is part of the program.
     void FormCloseQuery();
