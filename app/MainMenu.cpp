@@ -72,8 +72,8 @@ void MainMenu::createFileMenu(QMenuBar &bar)
     print->addSeparator();
     addPendingItem(*print, QStringLiteral("Kontenbersicht1"), QStringLiteral("Kontenübersicht ..."));
     addPendingItem(*print, QStringLiteral("Gruppenbersicht1"), QStringLiteral("Gruppenübersicht ..."));
-    Druckereinrichten1 = addItem(*file, QStringLiteral("Druckereinrichten1"), QStringLiteral("D&rucker einrichten..."),
-                                 QStringLiteral("Drucker einrichten"));
+    addItem(*file, QStringLiteral("Druckereinrichten1"), QStringLiteral("D&rucker einrichten..."),
+            QStringLiteral("Drucker einrichten"));
     file->addSeparator();
     addPendingItem(*file, QStringLiteral("Datenkopieanlegen1"), QStringLiteral("Daten&kopie anlegen ..."),
                    QStringLiteral("Daten und Vorlagen komprimiert in Sicherungsarchiv kopieren"));
@@ -81,17 +81,16 @@ void MainMenu::createFileMenu(QMenuBar &bar)
                    QStringLiteral("Daten und Vorlagen aus Sicherungsarchiv zurück kopieren"));
     addPendingItem(*file, QStringLiteral("Buchungenexportieren1"), QStringLiteral("Buchungen e&xportieren ..."));
     file->addSeparator();
-    Beenden1 = addItem(*file, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"),
-                       QStringLiteral("Diese Anwendung beenden"));
+    addItem(*file, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), QStringLiteral("Diese Anwendung beenden"));
 }
 
 void MainMenu::createEditMenu(QMenuBar &bar)
 {
     QMenu *edit = addMenu(bar, QStringLiteral("Bearbeiten1"), QStringLiteral("B&earbeiten"),
                           QStringLiteral("Bearbeitenmenü"));
-    Vorgangsuchen1 = addPendingItem(*edit, QStringLiteral("Vorgangsuchen1"), QStringLiteral("Vorgang &suchen ..."),
-                                    QStringLiteral("Vorgang nach verschiedenen Kriterien suchen"));
-    Vorgangsuchen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *search = addPendingItem(*edit, QStringLiteral("Vorgangsuchen1"), QStringLiteral("Vorgang &suchen ..."),
+                                     QStringLiteral("Vorgang nach verschiedenen Kriterien suchen"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     edit->addSeparator();
     QMenu *templates = addSubmenu(*edit, QStringLiteral("VorlagefrDruckliste1"), QStringLiteral("&Vorlage für Druckliste ..."),
                                   QStringLiteral("Vorlage für Ausdruck ändern (Kopf, Ausrichtung, Texte usw.)"));
@@ -131,13 +130,13 @@ void MainMenu::createMasterDataMenu(QMenuBar &bar)
 void MainMenu::createHelpMenu(QMenuBar &bar)
 {
     QMenu *help = addMenu(bar, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"), QStringLiteral("Hilfemenü"));
-    bersicht1 = addItem(*help, QStringLiteral("bersicht1"), QStringLiteral("Übersicht..."));
-    bersicht1->setShortcut(QKeySequence(Qt::Key_F1));
-    Suchbegriff1 = addItem(*help, QStringLiteral("Suchbegriff1"), QStringLiteral("Suchbegriff ..."));
+    QAction *contents = addItem(*help, QStringLiteral("bersicht1"), QStringLiteral("Übersicht..."));
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    addItem(*help, QStringLiteral("Suchbegriff1"), QStringLiteral("Suchbegriff ..."));
     help->addSeparator();
-    Kontakt1 = addItem(*help, QStringLiteral("Kontakt1"), QStringLiteral("Kontakt..."));
+    addItem(*help, QStringLiteral("Kontakt1"), QStringLiteral("Kontakt..."));
     help->addSeparator();
-    Info1 = addItem(*help, QStringLiteral("Info1"), QStringLiteral("I&nfo..."), QStringLiteral("Programminformationen anzeigen"));
+    addItem(*help, QStringLiteral("Info1"), QStringLiteral("I&nfo..."), QStringLiteral("Programminformationen anzeigen"));
 }
 
 void MainMenu::createPopupMenu(QWidget &window)

@@ -7,9 +7,11 @@
 #include "DbNavigator.h"
 #include "EntryPanel.h"
 #include "FormatSettings.h"
+#include "HelpContexts.h"
 #include "HelpViewer.h"
 #include "Hint.h"
 #include "MainMenu.h"
+#include "ProgramDirectory.h"
 #include "ProgramSettings.h"
 #include "TDataForm.h"
 #include "ToolBarButton.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +80,31 @@ QList<DbGrid::Column> journalColumns()
 
 } // namespace
 
+std::span<const TMainForm::Delegation> TMainForm::delegations()
+{
+    static constexpr Delegation table[] = {
+        {u"Kassenbuch1Click", &TMainForm::Kassenbuch1Click},
+        {u"Kontenbersicht1Click", &TMainForm::Kontenbersicht1Click},
+        {u"Gruppenbersicht1Click", &TMainForm::Gruppenbersicht1Click},
+        {u"Kassenbuch4Click", &TMainForm::Kassenbuch4Click},
+        {u"Kontenbersicht2Click", &TMainForm::Kontenbersicht2Click},
+        {u"Gruppenbersicht2Click", &TMainForm::Gruppenbersicht2Click},
+        {u"Datenkopieanlegen1Click", &TMainForm::Datenkopieanlegen1Click},
+        {u"Datenkopiezurckschreiben1Click", &TMainForm::Datenkopiezurckschreiben1Click},
+        {u"Buchungenexportieren1Click", &TMainForm::Buchungenexportieren1Click},
+        {u"BtnSearchClick", &TMainForm::BtnSearchClick},
+        {u"Kontensummen1Click", &TMainForm::Kontensummen1Click},
+        {u"Kontengruppen2Click", &TMainForm::Kontengruppen2Click},
+        {u"BtnBKasseClick", &TMainForm::BtnBKasseClick},
+        {u"Konten1Click", &TMainForm::Konten1Click},
+        {u"Kontengruppen1Click", &TMainForm::Kontengruppen1Click},
+        {u"Texte1Click", &TMainForm::Texte1Click},
+        {u"WhrungsSymbol1Click", &TMainForm::WhrungsSymbol1Click},
+        {u"BtnFirmaClick", &TMainForm::BtnFirmaClick},
+    };
+    return table;
+}
+
 TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, UiServices &ui, QWidget *parent)
     : QMainWindow(parent), m_formats(formats), m_ui(ui)
 {
@@ -92,7 +118,7 @@ TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, U
 
     readCurrencySymbol(programDirectory);
     m_settings = std::make_unique<ProgramSettings>(programDirectory);
-    m_help = std::make_unique<HelpViewer>(QDir(programDirectory).filePath(QStringLiteral("kasse.hlp")));
+    m_help = std::make_unique<HelpViewer>(ProgramDirectory::helpFileFor(programDirectory));
 
     m_menu = std::make_unique<MainMenu>(*menuBar(), *this);
     // Menus are windows of their own: their hints would not reach the window by themselves.
@@ -102,7 +128,6 @@ TMainForm::TMainForm(const QString &programDirectory, FormatSettings &formats, U
     createNavigatorBand();
     createCentralArea();
     createStatusLine();
-    connectCommands();
 }
 
 TMainForm::~TMainForm() = default;
@@ -136,9 +161,8 @@ void TMainForm::createToolBar()
     addToolButton(QStringLiteral("BtnFirma"), QStringLiteral("Firmen"), QStringLiteral("companies"),
                   QStringLiteral("Firmen bearbeiten"))->setEnabled(false);
     m_ToolBar1->addSeparator();
-    QToolButton *exit = addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Beenden"), QStringLiteral("exit"),
-                                      QStringLiteral("Programm beenden"));
-    CommandGuard::connect(exit, m_ui, [this] { FileExit(); });
+    addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Beenden"), QStringLiteral("exit"),
+                  QStringLiteral("Programm beenden"));
     m_ToolBar1->addSeparator();
 
     m_ProgressBar = new QProgressBar(m_ToolBar1);
@@ -225,20 +249,22 @@ void TMainForm::createStatusLine()
     line->addWidget(m_hintPanel, 1);
 }
 
-void TMainForm::connectCommands()
-{
-    CommandGuard::connect(m_ToolButton1, m_ui, [this] { ToolButton1Click(); });
-    CommandGuard::connect(m_menu->Druckereinrichten1, m_ui, [this] { FilePrintSetup(); });
-    CommandGuard::connect(m_menu->Beenden1, m_ui, [this] { FileExit(); });
-    CommandGuard::connect(m_menu->bersicht1, m_ui, [this] { bersicht1Click(); });
-    CommandGuard::connect(m_menu->Suchbegriff1, m_ui, [this] { Suchbegriff1Click(); });
-    CommandGuard::connect(m_menu->Kontakt1, m_ui, [this] { Kontakt1Click(); });
-    CommandGuard::connect(m_menu->Info1, m_ui, [this] { HelpAbout(); });
-}
-
+// The window's own commands go into the registry like every subsystem's, and its delegating
+// handlers become the entry points of the commands they name, so each menu item and tool button
+// of the window runs its handler.
 void TMainForm::setCommands(CommandRegistry &commands)
 {
     m_commands = &commands;
+    for (const Delegation &delegation : delegations())
+        commands.setEntryPoint(delegation.handler.toString(), [this, method = delegation.method] { (this->*method)(); });
+    commands.install(QStringLiteral("ToolButton1Click"), {QStringLiteral("ToolButton1")}, [this] { ToolButton1Click(); });
+    commands.install(QStringLiteral("FilePrintSetup"), {QStringLiteral("Druckereinrichten1")}, [this] { FilePrintSetup(); });
+    commands.install(QStringLiteral("FileExit"), {QStringLiteral("Beenden1"), QStringLiteral("ToolButton2")},
+                     [this] { FileExit(); });
+    commands.install(QStringLiteral("bersicht1Click"), {QStringLiteral("bersicht1")}, [this] { bersicht1Click(); });
+    commands.install(QStringLiteral("Suchbegriff1Click"), {QStringLiteral("Suchbegriff1")}, [this] { Suchbegriff1Click(); });
+    commands.install(QStringLiteral("Kontakt1Click"), {QStringLiteral("Kontakt1")}, [this] { Kontakt1Click(); });
+    commands.install(QStringLiteral("HelpAbout"), {QStringLiteral("Info1")}, [this] { HelpAbout(); });
 }
 
 void TMainForm::setDataModule(TDataForm &data)
@@ -419,7 +445,7 @@ void TMainForm::Suchbegriff1Click()
 
 void TMainForm::Kontakt1Click()
 {
-    m_help->showTopic(21);
+    m_help->showTopic(HelpContexts::Contact.number);
 }
 
 void TMainForm::HelpAbout()

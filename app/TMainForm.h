@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 class QLabel;
 class QPrinter;
@@ -30,8 +31,9 @@ class UiServices;
 
 // The main window: tool bar with progress bar, record navigators, entry panel, the journal of
 // the current company, the status line with the hint panel and the main menu. It shows the walk
-// of the journal in its progress bar. The commands of the subsystems are installed into its
-// command registry; its handlers of those commands only delegate there.
+// of the journal in its progress bar. Its handlers are the named entry points of the menu items and
+// tool buttons; those of subsystem commands only delegate to the command registry, where the
+// subsystems install them. Commands a subsystem adds beyond these run from the registry directly.
 class TMainForm : public QMainWindow, public Progress, public MainWindowServices
 {
     Q_OBJECT
@@ -45,7 +47,10 @@ public:
     // Binds journal, navigators and entry panel to the data module, which is created after the
     // window, and becomes the data module's progress display.
     void setDataModule(TDataForm &data);
-    // The registry the subsystems install their commands into; the window runs its handlers there.
+    // The registry the subsystems install their commands into; the window installs its own
+    // commands there too (printer setup, exit, the help menu, the print button's menu) and makes
+    // its delegating handlers the entry points of the subsystems' commands they name. Called
+    // before the subsystems install theirs.
     void setCommands(CommandRegistry &commands);
 
     // The show handler, also run after a backup or restore: refills the text list, makes the
@@ -92,6 +97,16 @@ public:
     void Texte1Click();
     void WhrungsSymbol1Click();
     void BtnFirmaClick();
+
+    // A delegating handler by the name of the command it runs; the controls of that command run
+    // the handler.
+    struct Delegation
+    {
+        QStringView handler;
+        void (TMainForm::*method)();
+    };
+    static std::span<const Delegation> delegations();
+
     // Offers a backup before the window closes, when the backup is part of the program.
     void FormCloseQuery();
 
@@ -125,7 +140,6 @@ private:
     void createCentralArea();
     void createStatusLine();
     void storePending(Table &table);
-    void connectCommands();
     void ToolButton1Click();
 
     FormatSettings &m_formats;

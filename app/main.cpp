@@ -1,5 +1,7 @@
+#include "DataDirectorySetup.h"
 #include "Errors.h"
 #include "Program.h"
+#include "ProgramDirectory.h"
 #include "QtUiServices.h"
 #include "TMainForm.h"
 
@@ -16,7 +18,10 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTexts);
     kb::QtUiServices ui;
     try {
-        kb::Program program(QApplication::applicationDirPath(), ui);
+        const kb::ProgramDirectory directory = kb::ProgramDirectory::forThisProgram();
+        if (directory.isInstalled())
+            kb::DataDirectorySetup::prepare(directory.path());
+        kb::Program program(directory.path(), ui);
         ui.setParentWindow(&program.mainForm());
         program.show();
         return application.exec();

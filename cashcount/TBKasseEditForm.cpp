@@ -9,6 +9,7 @@
 #include "DialogParts.h"
 #include "Errors.h"
 #include "FormatSettings.h"
+#include "HelpContexts.h"
 #include "HelpViewer.h"
 #include "ReportComponents.h"
 #include "ReportRunner.h"
@@ -212,7 +213,7 @@ void TBKasseEditForm::reject()
 
 void TBKasseEditForm::Button5Click()
 {
-    m_context.help.showTopic(HelpContext);
+    m_context.help.showTopic(HelpContexts::CashCount.number);
 }
 
 void TBKasseEditForm::BtnViewClick(QPushButton *sender)

@@ -23,9 +23,6 @@ class TBKasseEditForm : public QDialog
     Q_OBJECT
 
 public:
-    // The help topic of both cash count dialogs.
-    static constexpr int HelpContext = 20;
-
     TBKasseEditForm(ApplicationContext &context, QWidget *parent);
 
     // The total of the pieces as typed, before the record is stored.

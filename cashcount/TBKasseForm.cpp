@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DenominationPicture.h"
 #include "Errors.h"
+#include "HelpContexts.h"
 #include "TBKasseEditForm.h"
 #include "TDataForm.h"
 #include "TextForms.h"
@@ -19,7 +20,7 @@ MasterDialogFrame::Frame frame()
                                    QIcon(DenominationPicture::icon(QSize(32, 32))),
                                    QStringLiteral("Kasse auszählen / Bargeld-Inventuren"),
                                    QStringLiteral("Wählen Sie links die Inventur aus, für die Sie Bargeldbestände eintragen wollen."),
-                                   TBKasseEditForm::HelpContext};
+                                   HelpContexts::CashCount.number};
     frame.sideWidth = 172;
     return frame;
 }

@@ -30,6 +30,13 @@ void CommandRegistry::install(const QString &handler, const QStringList &control
         bind(name, handler);
 }
 
+void CommandRegistry::setEntryPoint(const QString &handler, std::function<void()> entryPoint)
+{
+    if (contains(handler) || m_entryPoints.contains(handler))
+        throw std::logic_error(QStringLiteral("Entry point of %1 set late or twice").arg(handler).toStdString());
+    m_entryPoints.insert(handler, std::move(entryPoint));
+}
+
 void CommandRegistry::install(const QString &handler, PeriodCommand command)
 {
     checkNew(handler);
@@ -44,7 +51,7 @@ void CommandRegistry::checkNew(const QString &handler) const
 
 void CommandRegistry::bind(const QString &controlName, const QString &handler)
 {
-    const auto run = [this, handler] { invoke(handler); };
+    const std::function<void()> run = m_entryPoints.value(handler, [this, handler] { invoke(handler); });
     const QList<QAction *> actions = m_window.findChildren<QAction *>(controlName);
     const QList<QAbstractButton *> buttons = m_window.findChildren<QAbstractButton *>(controlName);
     if (actions.isEmpty() && buttons.isEmpty())
@@ -83,6 +90,21 @@ void CommandRegistry::invoke(const QString &handler, const Period &period) const
 bool CommandRegistry::contains(const QString &handler) const
 {
     return m_commands.contains(handler) || m_periodCommands.contains(handler);
+}
+
+QStringList CommandRegistry::handlers() const
+{
+    QStringList names = m_commands.keys();
+    names.sort();
+    return names;
+}
+
+void CommandRegistry::replace(const QString &handler, std::function<void()> command)
+{
+    const auto installed = m_commands.find(handler);
+    if (installed == m_commands.end())
+        notInstalled(handler);
+    *installed = std::move(command);
 }
 
 } // namespace kb

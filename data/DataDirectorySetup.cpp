@@ -108,4 +108,14 @@ void DataDirectorySetup::create(const QString &programDirectory)
     }
 }
 
+void DataDirectorySetup::prepare(const QString &programDirectory)
+{
+    if (!QDir().mkpath(programDirectory))
+        throw FileError::cannotCreate(programDirectory);
+    if (QFileInfo::exists(dataDirectory(programDirectory)))
+        StandardTemplates::writeMissing(dataDirectory(programDirectory));
+    else
+        create(programDirectory);
+}
+
 } // namespace kb

@@ -15,6 +15,9 @@ public:
 
     // Throws kb::Error when Data/ already exists or cannot be made; nothing is left half-made.
     static void create(const QString &programDirectory);
+    // What an installed program does at every start: makes the program directory with a fresh
+    // Data/ the first time, and later adds only the report templates Data/ lacks.
+    static void prepare(const QString &programDirectory);
 };
 
 } // namespace kb

@@ -4,6 +4,7 @@
 #include "DatevSettings.h"
 #include "DatevTables.h"
 #include "DbComboBox.h"
+#include "HelpContexts.h"
 #include "Hint.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ MasterDialogFrame::Frame frame()
 {
     registerDatevPictures();
     return {QStringLiteral("DatevSettingsForm"), QStringLiteral("DATEV-Einstellungen"), {580, 318},
-            QIcon(QStringLiteral(":/datev/datev.svg")), QStringLiteral("DATEV-Einstellungen"), {}, 0, 170};
+            QIcon(QStringLiteral(":/datev/datev.svg")), QStringLiteral("DATEV-Einstellungen"), {}, HelpContexts::Contents.number, 170};
 }
 
 MasterEditDialog::Entry entry(const char *label, const char *field, const char *name, int width, const char *hint)

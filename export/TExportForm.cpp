@@ -5,6 +5,7 @@
 #include "CommandGuard.h"
 #include "CommandRegistry.h"
 #include "FormatSettings.h"
+#include "HelpContexts.h"
 #include "HelpViewer.h"
 #include "LineView.h"
 #include "PeriodFields.h"
@@ -45,7 +46,6 @@ constexpr int periodTop = headingHeight + 12;
 constexpr int columnsLeft = 366;
 constexpr int optionsTop = periodTop + PeriodFields::FrameHeight + 8;
 constexpr int previewTop = optionsTop + buttonHeight + 8;
-constexpr int helpTopic = 11;
 
 const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt)");
 const QString XlsxFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
@@ -296,7 +296,7 @@ void TExportForm::BtnDatevClick()
 
 void TExportForm::Button1Click()
 {
-    m_help.showTopic(helpTopic);
+    m_help.showTopic(HelpContexts::BookingExport.number);
 }
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #include "TFirmaEditForm.h"
 
 #include "CommandRegistry.h"
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 
@@ -16,7 +17,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("FirmaEditForm"), QStringLiteral("Firma bearbeiten"), {551, 299},
             MasterDataIcons::icon(QStringLiteral("companies")), QStringLiteral("Firma bearbeiten"),
-            QStringLiteral("Geben Sie links die Daten der Firma ein, für die ein Kassenbuch geführt werden soll."), 19};
+            QStringLiteral("Geben Sie links die Daten der Firma ein, für die ein Kassenbuch geführt werden soll."), HelpContexts::Companies.number};
 }
 
 } // namespace

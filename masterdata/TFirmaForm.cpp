@@ -1,5 +1,6 @@
 #include "TFirmaForm.h"
 
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 #include "TFirmaEditForm.h"
@@ -12,7 +13,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("FirmaForm"), QStringLiteral("Firmen"), {453, 331}, MasterDataIcons::icon(QStringLiteral("companies")),
             QStringLiteral("Firmen auswählen / bearbeiten"),
-            QStringLiteral("Wählen Sie links die Firma aus, für die Sie Buchungen eintragen wollen."), 19};
+            QStringLiteral("Wählen Sie links die Firma aus, für die Sie Buchungen eintragen wollen."), HelpContexts::Companies.number};
 }
 
 MasterListDialog::List list()

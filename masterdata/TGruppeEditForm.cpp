@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 #include "DbGrid.h"
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 #include "UiServices.h"
@@ -24,7 +25,7 @@ MasterDialogFrame::Frame frame()
                                    {547, 446}, MasterDataIcons::icon(QStringLiteral("groups")),
                                    QStringLiteral("Konten-Gruppe bearbeiten"),
                                    QStringLiteral("Geben Sie links die Daten der Gruppe ein, der Sie Konten zuordnen wollen."),
-                                   17};
+                                   HelpContexts::AccountGroups.number};
     frame.sideWidth = 110;
     return frame;
 }

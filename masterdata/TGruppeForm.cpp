@@ -1,5 +1,6 @@
 #include "TGruppeForm.h"
 
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 #include "TGruppeEditForm.h"
@@ -12,7 +13,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("GruppeForm"), QStringLiteral("Konten-Gruppen"), {451, 335},
             MasterDataIcons::icon(QStringLiteral("groups")), QStringLiteral("Konten-Gruppen auswählen / bearbeiten"),
-            QStringLiteral("Wählen Sie links die Gruppe aus, die Sie bearbeiten wollen."), 17};
+            QStringLiteral("Wählen Sie links die Gruppe aus, die Sie bearbeiten wollen."), HelpContexts::AccountGroups.number};
 }
 
 MasterListDialog::List list()

@@ -1,6 +1,7 @@
 #include "TKontenEditForm.h"
 
 #include "CommandGuard.h"
+#include "HelpContexts.h"
 #include "Hint.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
@@ -21,7 +22,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("KontenEditForm"), QStringLiteral("Konten"), {538, 212},
             MasterDataIcons::icon(QStringLiteral("accounts")), QStringLiteral("Konten bearbeiten"),
-            QStringLiteral("Geben Sie links die Daten der Konten ein, auf die Sie buchen wollen."), 16};
+            QStringLiteral("Geben Sie links die Daten der Konten ein, auf die Sie buchen wollen."), HelpContexts::Accounts.number};
 }
 
 } // namespace

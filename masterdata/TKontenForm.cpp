@@ -1,5 +1,6 @@
 #include "TKontenForm.h"
 
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 #include "TKontenEditForm.h"
@@ -12,7 +13,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("KontenForm"), QStringLiteral("Konten"), {461, 333}, MasterDataIcons::icon(QStringLiteral("accounts")),
             QStringLiteral("Konten auswählen / bearbeiten"),
-            QStringLiteral("Wählen Sie links das Konto aus, das Sie bearbeiten wollen."), 16};
+            QStringLiteral("Wählen Sie links das Konto aus, das Sie bearbeiten wollen."), HelpContexts::Accounts.number};
 }
 
 MasterListDialog::List list()

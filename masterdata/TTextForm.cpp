@@ -1,6 +1,7 @@
 #include "TTextForm.h"
 
 #include "CommandGuard.h"
+#include "HelpContexts.h"
 #include "MasterDataIcons.h"
 #include "TDataForm.h"
 #include "Table.h"
@@ -18,7 +19,7 @@ MasterDialogFrame::Frame frame()
 {
     return {QStringLiteral("TextForm"), QStringLiteral("Textvorgaben"), {458, 331},
             MasterDataIcons::icon(QStringLiteral("texts")), QStringLiteral("Textvorgaben bearbeiten"),
-            QStringLiteral("Bearbeiten Sie links den Text direkt in der Tabelle."), 18};
+            QStringLiteral("Bearbeiten Sie links den Text direkt in der Tabelle."), HelpContexts::StandardTexts.number};
 }
 
 MasterListDialog::List list()

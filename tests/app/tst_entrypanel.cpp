@@ -8,6 +8,7 @@
 #include "DbLookupComboBox.h"
 #include "EntryPanel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QStyle>
@@ -384,7 +385,7 @@ void TstEntryPanel::symbolChangeShowsAtOnce()
     QCOMPARE(amount->text(), u"119,00 €"_s);
 
     program.ui.inputs << u"CHF"_s;
-    program.window().WhrungsSymbol1Click();
+    program.control<QAction>(u"WhrungsSymbol1"_s)->trigger();
     QCOMPARE(amount->text(), u"119,00 CHF"_s);
     QCOMPARE(program.cell(1, u"Betrag"_s), u"1.000.000,00 CHF"_s);
 

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "UiCheck.h"
 
+#include "CommandRegistry.h"
 #include "DbNavigator.h"
 #include "EntryPanel.h"
 #include "HelpViewer.h"
@@ -8,14 +9,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <utility>
 
 using namespace kb;
 using namespace kb::test;
@@ -31,6 +36,43 @@ const QByteArray HelpXml = R"(<?xml version="1.0" encoding="UTF-8"?>
   <topic id="21" title="Kontakt"><keyword>Adresse</keyword><body>&lt;p&gt;Kontakt&lt;/p&gt;</body></topic>
 </help>
 )";
+
+// Records the handlers run in place of every installed command.
+class CommandRecorder
+{
+public:
+    explicit CommandRecorder(CommandRegistry &registry)
+    {
+        for (const QString &handler : registry.handlers())
+            registry.replace(handler, [this, handler] { m_ran << handler; });
+    }
+    QStringList take() { return std::exchange(m_ran, {}); }
+
+private:
+    QStringList m_ran;
+};
+
+// Triggers every item of every menu and every button of the tool bar; what each ran, by
+// "menu/item" or button name.
+QMap<QString, QStringList> triggerEveryControl(TMainForm &window, CommandRecorder &recorder)
+{
+    QMap<QString, QStringList> ranBy;
+    for (QMenu *menu : window.findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            action->trigger();
+            ranBy.insert(menu->objectName() + u"/"_s + action->objectName(), recorder.take());
+        }
+    }
+    for (QToolButton *button : window.findChild<QToolBar *>(u"ToolBar1"_s)->findChildren<QToolButton *>()) {
+        if (button->objectName().startsWith(u"qt_"_s))
+            continue; // the tool bar's own extension button
+        button->click();
+        ranBy.insert(button->objectName(), recorder.take());
+    }
+    return ranBy;
+}
 
 } // namespace
 
@@ -52,7 +94,8 @@ private slots:
     void helpCommands();
     void helpViewerClosesAtExit();
     void info();
-    void everyCommandIsInstalled();
+    void everyMenuItemAndToolButtonRunsOneCommand();
+    void delegatingHandlersAreTheEntryPointsOfTheirCommands();
     void printerSetupUsesTheProgramsPrinter();
     void printButtonOpensThePrintMenu();
     void journalColumns();
@@ -237,21 +280,65 @@ void TstMainWindow::helpViewerClosesAtExit()
     QVERIFY(!program.window().helpViewer().isVisible());
 }
 
-// Each subsystem installs its commands: no menu item or tool button is left disabled.
-void TstMainWindow::everyCommandIsInstalled()
+// Every item of every menu (the print button's menu and items that subsystems add among them) and
+// every tool button runs exactly one installed command through the registry: none is left
+// disabled, unbound, bound twice or wired past the registry's guard, and every command with
+// controls is reachable.
+void TstMainWindow::everyMenuItemAndToolButtonRunsOneCommand()
 {
     ProgramDirectory dir;
     RunningProgram program(dir.path());
-    QStringList disabled;
-    for (QAction *action : program.window().findChildren<QAction *>()) {
-        if (!action->objectName().isEmpty() && !action->isSeparator() && !action->isEnabled())
-            disabled << action->objectName();
+    CommandRecorder recorder(program.commands());
+    const QMap<QString, QStringList> ranBy = triggerEveryControl(program.window(), recorder);
+    QVERIFY(ranBy.size() > 20);
+
+    QStringList faults;
+    QSet<QString> reached{u"FormCloseQuery"_s, u"DatevEinstellungenClick"_s}; // commands without control
+    for (auto control = ranBy.cbegin(); control != ranBy.cend(); ++control) {
+        if (control->size() != 1)
+            faults << control.key() + u" ran "_s + (control->isEmpty() ? u"nothing"_s : control->join(u", "_s));
+        reached.unite(QSet<QString>(control->cbegin(), control->cend()));
     }
-    for (QToolButton *button : program.window().findChildren<QToolButton *>()) {
-        if (!button->objectName().isEmpty() && !button->isEnabled())
-            disabled << button->objectName();
+    QCOMPARE(faults.join(u"; "_s), QString());
+    QStringList unreached;
+    for (const QString &handler : program.commands().handlers()) {
+        if (!reached.contains(handler))
+            unreached << handler;
     }
-    QCOMPARE(disabled, QStringList());
+    QCOMPARE(unreached.join(u", "_s), QString());
+}
+
+// The window's delegating handlers are exactly these; each runs the command of its name, which is
+// installed and has a control that runs it. A misspelt name in the window's table would leave the
+// command's controls running past the window.
+void TstMainWindow::delegatingHandlersAreTheEntryPointsOfTheirCommands()
+{
+    QStringList expected{u"Kassenbuch1Click"_s, u"Kontenbersicht1Click"_s, u"Gruppenbersicht1Click"_s,
+                         u"Kassenbuch4Click"_s, u"Kontenbersicht2Click"_s, u"Gruppenbersicht2Click"_s,
+                         u"Datenkopieanlegen1Click"_s, u"Datenkopiezurckschreiben1Click"_s,
+                         u"Buchungenexportieren1Click"_s, u"BtnSearchClick"_s, u"Kontensummen1Click"_s,
+                         u"Kontengruppen2Click"_s, u"BtnBKasseClick"_s, u"Konten1Click"_s,
+                         u"Kontengruppen1Click"_s, u"Texte1Click"_s, u"WhrungsSymbol1Click"_s,
+                         u"BtnFirmaClick"_s};
+    expected.sort();
+    QStringList names;
+    for (const TMainForm::Delegation &delegation : TMainForm::delegations())
+        names << delegation.handler.toString();
+    names.sort();
+    QCOMPARE(names, expected);
+
+    ProgramDirectory dir;
+    RunningProgram program(dir.path());
+    CommandRecorder recorder(program.commands());
+    const QMap<QString, QStringList> ranBy = triggerEveryControl(program.window(), recorder);
+    for (const TMainForm::Delegation &delegation : TMainForm::delegations()) {
+        const QString handler = delegation.handler.toString();
+        QVERIFY2(program.commands().contains(handler), qPrintable(handler));
+        (program.window().*delegation.method)();
+        QCOMPARE(recorder.take(), QStringList{handler});
+        const QStringList controls = ranBy.keys(QStringList{handler});
+        QVERIFY2(!controls.isEmpty(), qPrintable(handler + u" has no control"_s));
+    }
 }
 
 void TstMainWindow::info()

@@ -427,7 +427,7 @@ void TstDiagrammForm::clipboardCarriesBitmapAndMetafile()
 
     control(u"SpeziellesKopieren1"_s)->trigger();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    QVERIFY(data->data(u"image/x-emf"_s).mid(40, 4) == " EMF");
+    QCOMPARE(data->data(u"image/x-emf"_s).mid(40, 4), QByteArray(" EMF"));
     QVERIFY(data->data(u"image/svg+xml"_s).contains("<svg"));
     QVERIFY(data->data(u"image/png"_s).startsWith("\x89PNG"));
 }

@@ -17,6 +17,7 @@ class TstDataDirectorySetup : public QObject
 private slots:
     void createsEveryTableWithTheSampleRows();
     void refusesAnExistingDataDirectory();
+    void firstStartOfAnInstalledProgramMakesItsDirectoryAndLaterStartsKeepTheData();
 };
 
 namespace {
@@ -66,6 +67,26 @@ void TstDataDirectorySetup::refusesAnExistingDataDirectory()
     QVERIFY_THROWS_EXCEPTION(Error, DataDirectorySetup::create(dir.path()));
     QCOMPARE(QDir(DataDirectorySetup::dataDirectory(dir.path())).entryList(QDir::Files),
              QStringList{QStringLiteral("mine.txt")});
+}
+
+void TstDataDirectorySetup::firstStartOfAnInstalledProgramMakesItsDirectoryAndLaterStartsKeepTheData()
+{
+    QTemporaryDir home;
+    const QString programDirectory = home.filePath(QStringLiteral(".local/share/vuno-kassenbuch"));
+    DataDirectorySetup::prepare(programDirectory);
+    {
+        Database db(DataDirectorySetup::databasePath(programDirectory));
+        QCOMPARE(count(db, QStringLiteral("FIRMA")), 1);
+        db.execute(QStringLiteral("INSERT INTO \"FIRMA\" (\"Firma\") VALUES ('Meine Firma')"));
+    }
+    QDir data(DataDirectorySetup::dataDirectory(programDirectory));
+    QVERIFY(data.remove(QStringLiteral("Konten.frf")));
+
+    DataDirectorySetup::prepare(programDirectory);
+
+    Database db(DataDirectorySetup::databasePath(programDirectory));
+    QCOMPARE(count(db, QStringLiteral("FIRMA")), 2);
+    QVERIFY(data.exists(QStringLiteral("Konten.frf")));
 }
 
 QTEST_MAIN(TstDataDirectorySetup)

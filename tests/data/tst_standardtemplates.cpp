@@ -15,13 +15,24 @@ class TstStandardTemplates : public QObject
     Q_OBJECT
 
 private slots:
-    void freshDataHoldsTheFourTemplatesAsReadableFiles()
+    void deliveredAsKeptByTheDesigner_data()
     {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : StandardTemplates::fileNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // A fresh Data/ holds each template as its file in the source tree, and that file is what the
+    // engine's writer makes of it: one changed by hand in a way the designer would not keep, or
+    // one the engine cannot read, fails here.
+    void deliveredAsKeptByTheDesigner()
+    {
+        QFETCH(QString, name);
         QTemporaryDir dir;
         DataDirectorySetup::create(dir.path());
-        const QString data = DataDirectorySetup::dataDirectory(dir.path());
-        for (const QString &name : StandardTemplates::fileNames())
-            QVERIFY(report::TemplateFile::load(QDir(data).filePath(name)) == StandardTemplates::make(name));
+        const QByteArray delivered = StandardTemplates::content(name);
+        QCOMPARE(testfiles::readBytes(QDir(DataDirectorySetup::dataDirectory(dir.path())).filePath(name)), delivered);
+        QCOMPARE(report::TemplateFile::toXml(report::TemplateFile::fromXml(delivered)), delivered);
     }
 
     void onlyMissingTemplatesAreAddedAndAChangedOneStays()

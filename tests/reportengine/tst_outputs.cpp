@@ -9,6 +9,7 @@
 #include "PageView.h"
 #include "PdfFileExport.h"
 #include "PreviewWindow.h"
+#include "PrintableReports.h"
 #include "PrinterOutput.h"
 #include "RtfExport.h"
 #include "ScriptedUiServices.h"
@@ -119,7 +120,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"bericht.frp"_s);
         FrpFile::save(m_report, path);
-        QVERIFY(FrpFile::load(path) == m_report);
+        QCOMPARE(FrpFile::load(path), m_report);
         testfiles::writeBytes(path, "KBFRP but not really");
         QVERIFY_THROWS_EXCEPTION(Error, FrpFile::load(path));
     }
@@ -185,7 +186,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"chart.frp"_s);
         FrpFile::save(report, path);
-        QVERIFY(FrpFile::load(path) == report);
+        QCOMPARE(FrpFile::load(path), report);
     }
 
     void preparedReportFileOfTheFirstVersionStillLoads()
@@ -439,7 +440,7 @@ private slots:
         PreviewWindow preview(shown, ui, printer, m_exports, false, PreviewButtons{});
         ui.fileNames << path;
         preview.action(u"load"_s)->trigger();
-        QVERIFY(shown == small);
+        QCOMPARE(shown, small);
     }
 
     void findMarksEveryHitAndStepsThroughThem()

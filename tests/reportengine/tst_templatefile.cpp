@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "PrintableReports.h"
 #include "TemplateFile.h"
 #include "TestFiles.h"
 
@@ -78,7 +79,7 @@ private slots:
         const ReportTemplate t = everything();
         const QByteArray xml = TemplateFile::toXml(t);
         const ReportTemplate back = TemplateFile::fromXml(xml);
-        QVERIFY(back == t);
+        QCOMPARE(back, t);
         QCOMPARE(TemplateFile::toXml(back), xml);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationContext.h"
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "DbGrid.h"
@@ -105,6 +106,7 @@ public:
     bool isActive() const { return m_active; }
     TMainForm &window() { return m_program->mainForm(); }
     TDataForm &data() { return m_program->dataForm(); }
+    CommandRegistry &commands() { return m_program->context().commands; }
     Table &kasse() { return data().KasseTable; }
     Field &field(const QString &name) { return kasse().fieldByName(name); }
     template <typename T>
