@@ -4,11 +4,13 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace kb {
 
 class Database;
 class Progress;
+class Statement;
 class Table;
 
 // The renumbering walk over the bookings a cursor shows, one company's journal in the order
@@ -36,21 +38,27 @@ public:
     // Returns the number of rows written.
     int run(Change change);
 
-    // What one pass of SQL over a company's journal finds: the position (0-based) of the first
+    // What one ordered pass over a company's journal finds: the position (0-based) of the first
     // booking whose lfdNr or Zeilenbestand is not what the invariant gives (none when every one is
     // right), and how many bookings hold a date or an amount that is no value of its kind (text
     // in Datum or a number field, an impossible date, no date at all): a journal with such
-    // bookings has no order and no balances to rewrite.
+    // bookings has no order and no balances to rewrite. The pass also gives the bookings' row
+    // ids in journal order, the range a cursor over the journal shows, and the connection's
+    // change count it read them at.
     struct State
     {
         std::optional<int> firstWrong;
         qint64 damaged = 0;
+        std::vector<qint64> ids;
+        qint64 stamp = -1;
     };
     static State check(const Database &db, qint64 company);
 
 private:
     bool leadingRowsEndRight(int rows);
     int walk(int from, int settledAfter);
+    // The journal's rows from position on, in order, by one statement.
+    Statement rowsFrom(int position, int &skip);
 
     Database &m_db;
     Table &m_journal;
