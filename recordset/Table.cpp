@@ -446,10 +446,10 @@ void Table::tellFollowers(qint64 id, const std::vector<int> &written, bool inser
 void Table::keepRow(qint64 current, int position)
 {
     const int count = recordCount();
-    if (current != 0 && (position < 0 || position >= count || m_keys->id(position) != current))
-        position = m_keys->indexOf(current);
-    if (current != 0 && position >= 0) {
-        m_position = position;
+    const bool stillThere = current != 0 && position >= 0 && position < count && m_keys->id(position) == current;
+    const int found = stillThere ? position : (current != 0 ? m_keys->indexOf(current) : -1);
+    if (found >= 0) {
+        m_position = found;
     } else if (count == 0) {
         show(-1, true, true);
     } else {
