@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kb {
 
@@ -76,10 +77,10 @@ int JournalWalk::run(Change change)
             written = walk(0, everything().last);
     } catch (...) {
         m_journal.cancel();
-        m_progress.reset();
+        endProgress();
         throw;
     }
-    m_progress.reset();
+    endProgress();
     return written;
 }
 
@@ -96,6 +97,20 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     } catch (const ConversionError &) {
         return false;
     }
+}
+
+void JournalWalk::showPosition(int position, bool last)
+{
+    if (m_showsProgress && (last || m_sinceProgress.elapsed() >= ProgressInterval)) {
+        m_progress.setPosition(position);
+        m_sinceProgress.start();
+    }
+}
+
+void JournalWalk::endProgress()
+{
+    if (std::exchange(m_showsProgress, false))
+        m_progress.reset();
 }
 
 JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
@@ -149,9 +164,13 @@ Statement JournalWalk::rowsFrom(int position, int &skip)
 int JournalWalk::walk(int from, int settledAfter)
 {
     const int count = m_journal.recordCount();
-    m_progress.setMaximum(count);
     if (from >= count)
         return 0;
+    m_showsProgress = count - from >= RowsWorthShowing;
+    if (m_showsProgress) {
+        m_progress.setMaximum(count);
+        m_sinceProgress.start();
+    }
     Money balance;
     if (from > 0) {
         m_journal.moveTo(from - 1);
@@ -171,7 +190,8 @@ int JournalWalk::walk(int from, int settledAfter)
     Statement rows = rowsFrom(from, skip);
     Statement update = m_db.prepare(QStringLiteral("UPDATE \"KASSE\" SET \"lfdNr\" = ?1, \"Zeilenbestand\" = ?2 WHERE \"Nr\" = ?3"));
     int written = 0;
-    for (int k = from + 1; rows.step();) {
+    int k = from + 1;
+    while (rows.step()) {
         if (skip > 0) {
             --skip;
             continue;
@@ -188,9 +208,10 @@ int JournalWalk::walk(int from, int settledAfter)
             update.run();
             ++written;
         }
-        m_progress.setPosition(k);
+        showPosition(k, false);
         ++k;
     }
+    showPosition(k - 1, true);
     transaction.commit();
     return written;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <limits>
@@ -30,6 +31,12 @@ public:
     };
     static Change everything() { return {0, std::numeric_limits<int>::max()}; }
 
+    // A walk over fewer rows ends before a progress bar could be seen: telling the window would
+    // only make it repaint inside the store. Longer walks tell their position at most every
+    // ProgressInterval ms, and their last one.
+    static constexpr int RowsWorthShowing = 1000;
+    static constexpr qint64 ProgressInterval = 50;
+
     // Rewrites the rows from change.first on and ends at the first right row after change.last.
     // The rows before change.first are taken as right: the caller knows the journal was verified
     // or kept right by walks of this session. Only their last row's number is looked at; when it
@@ -59,10 +66,14 @@ private:
     int walk(int from, int settledAfter);
     // The journal's rows from position on, in order, by one statement.
     Statement rowsFrom(int position, int &skip);
+    void showPosition(int position, bool last);
+    void endProgress();
 
     Database &m_db;
     Table &m_journal;
     Progress &m_progress;
+    bool m_showsProgress = false;
+    QElapsedTimer m_sinceProgress;
 };
 
 } // namespace kb

@@ -248,17 +248,22 @@ void TstRunningBalance::aFailingWalkLeavesTheFileAsItWas()
     QCOMPARE(journal(), repaired);
 }
 
+// A long walk shows its progress and ends at its last row; a short one tells the window nothing,
+// so a store at the end does not repaint it.
 void TstRunningBalance::theWalkReportsItsProgress()
 {
-    bookABC();
+    const int n = JournalWalk::RowsWorthShowing;
+    openNumberedJournal(n);
     RecordedProgress progress;
     m_data->setProgress(&progress);
-    book(*m_data, u"D"_s, u"01.03.2007"_s, u"10"_s, Porto);
-    m_data->setProgress(nullptr);
+    book(*m_data, u"E"_s, u"31.12.2030"_s, u"10"_s, Porto);
+    QCOMPARE(progress.calls, QStringList());
 
+    book(*m_data, u"A"_s, u"01.01.2006"_s, u"10"_s, Porto);
+    m_data->setProgress(nullptr);
     QVERIFY(progress.calls.size() >= 3);
-    QCOMPARE(progress.calls.first(), u"maximum 4"_s);
-    QCOMPARE(progress.calls.mid(progress.calls.size() - 2), QStringList({u"position 4"_s, u"reset"_s}));
+    QCOMPARE(progress.calls.first(), u"maximum %1"_s.arg(n + 2));
+    QCOMPARE(progress.calls.mid(progress.calls.size() - 2), QStringList({u"position %1"_s.arg(n + 2), u"reset"_s}));
 }
 
 void TstRunningBalance::aDamagedJournalIsRepairedAtOpenAndOnCompanyChange_data()
