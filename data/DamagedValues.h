@@ -10,8 +10,8 @@ class Database;
 class Statement;
 
 // Values a file edited or damaged outside the program may hold where the journal needs a date or
-// a number: text, an impossible day, no date at all. Found by SQL, so that a check costs no walk
-// through the cursors.
+// a number: text, an impossible day, no date at all. Found by SQL, or on the rows of a pass that
+// reads them anyway, so that a check costs no walk through the cursors.
 class DamagedValues
 {
 public:
