@@ -88,15 +88,21 @@ bool JournalWalk::leadingRowsEndRight(int rows)
 {
     if (rows == 0)
         return true;
-    m_journal.moveTo(rows - 1);
-    const Field &lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
-    const Field &balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
+    // Read from the file: a value written past the cursor since its row was loaded counts.
+    const Field lfdNr = storedField(rows - 1, QStringLiteral("lfdNr"));
+    const Field balance = storedField(rows - 1, QStringLiteral("Zeilenbestand"));
     // The walk goes on from this row's balance, so it must be one.
     try {
         return holds(lfdNr, rows, balance, balance.asMoney());
     } catch (const ConversionError &) {
         return false;
     }
+}
+
+Field JournalWalk::storedField(int position, const QString &name)
+{
+    const Field &field = m_journal.fieldByName(name);
+    return field.withValue(m_journal.valueAt(position, m_journal.fieldIndex(name)));
 }
 
 void JournalWalk::showPosition(int position, bool last)
@@ -172,10 +178,8 @@ int JournalWalk::walk(int from, int settledAfter)
         m_sinceProgress.start();
     }
     Money balance;
-    if (from > 0) {
-        m_journal.moveTo(from - 1);
-        balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand")).asMoney();
-    }
+    if (from > 0)
+        balance = storedField(from - 1, QStringLiteral("Zeilenbestand")).asMoney();
     // The stored values read as the journal's fields read them; the rows written by one
     // prepared statement, without a cursor's edit and store per row.
     const Field lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
 #include <limits>
@@ -10,6 +11,7 @@
 namespace kb {
 
 class Database;
+class Field;
 class Progress;
 class Statement;
 class Table;
@@ -66,6 +68,8 @@ private:
     int walk(int from, int settledAfter);
     // The journal's rows from position on, in order, by one statement.
     Statement rowsFrom(int position, int &skip);
+    // The stored value of a journal row's field, read without moving the cursor.
+    Field storedField(int position, const QString &name);
     void showPosition(int position, bool last);
     void endProgress();
 

@@ -381,8 +381,8 @@ Money TDataForm::provisionalBalanceBefore(const Field &lfdNr)
         if (k == 1)
             return Money();
         if (k && *k > 1 && *k <= count + 1) {
-            EditKasseTable.moveTo(int(*k - 2));
-            return EditKasseTable.fieldByName(QStringLiteral("Zeilenbestand")).asMoney();
+            const Field &balance = EditKasseTable.fieldByName(QStringLiteral("Zeilenbestand"));
+            return balance.withValue(EditKasseTable.valueAt(int(*k - 2), EditKasseTable.fieldIndex(balance.name()))).asMoney();
         }
     }
     return BalanceBefore(lfdNr.asString());
