@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Statement.h"
 
+#include <QDate>
+
 #include <utility>
 
 namespace kb {
@@ -44,6 +46,38 @@ QString DamagedValues::bookingCondition()
     for (const auto &[column, title] : CheckedNumbers)
         condition += QStringLiteral(" OR ") + badNumber(column);
     return condition;
+}
+
+bool DamagedValues::usableDate(const Statement &row, int column)
+{
+    if (row.storageClass(column) != Statement::StorageClass::Text)
+        return false;
+    const QByteArrayView text = row.utf8(column);
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int digits[8];
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        digits[n++] = text[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    return year > 0 && QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]).isValid();
+}
+
+bool DamagedValues::usableNumber(const Statement &row, int column)
+{
+    constexpr double Limit = 900000000000000.0;
+    switch (row.storageClass(column)) {
+    case Statement::StorageClass::Null: return true;
+    case Statement::StorageClass::Integer:
+        return row.integer(column) >= -qint64(Limit) && row.integer(column) <= qint64(Limit);
+    case Statement::StorageClass::Real: return row.real(column) >= -Limit && row.real(column) <= Limit;
+    default: return false;
+    }
 }
 
 QStringList DamagedValues::bookings(const Database &db, qint64 company, int limit)

@@ -7,15 +7,21 @@
 namespace kb {
 
 class Database;
+class Statement;
 
 // Values a file edited or damaged outside the program may hold where the journal needs a date or
-// a number: text, an impossible day, no date at all. Found by SQL, so that a check costs no walk
-// through the cursors.
+// a number: text, an impossible day, no date at all. Found by SQL, or on the rows of a pass that
+// reads them anyway, so that a check costs no walk through the cursors.
 class DamagedValues
 {
 public:
     // An SQL condition true for a booking of KASSE whose date, amount or minus flag cannot be used.
     static QString bookingCondition();
+    // The same tests on a column of a row being read, for a pass that reads the rows anyway:
+    // the date as 'yyyy-mm-dd' text of a real day from year 1 on; a number empty or within the
+    // range of Money.
+    static bool usableDate(const Statement &row, int column);
+    static bool usableNumber(const Statement &row, int column);
     // The first damaged bookings of the company in journal order, at most limit, each as its
     // receipt number, the journal column and the value stored there.
     static QStringList bookings(const Database &db, qint64 company, int limit);

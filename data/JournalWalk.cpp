@@ -5,9 +5,12 @@
 #include "Errors.h"
 #include "Progress.h"
 #include "Statement.h"
+#include "StoredValue.h"
 #include "Table.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kb {
 
@@ -28,6 +31,34 @@ bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
     }
 }
 
+// The start's check reads the columns as SQLite holds them, as the window query it replaces did:
+// a number in whole ten-thousandths rounded half away from zero, anything else as no number.
+bool isNumber(const Statement &rows, int column)
+{
+    const Statement::StorageClass type = rows.storageClass(column);
+    return type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
+}
+
+qint64 units(const Statement &rows, int column)
+{
+    return isNumber(rows, column) ? std::llround(rows.real(column) * double(Money::UnitsPerOne)) : 0;
+}
+
+bool isSet(const Statement &rows, int column)
+{
+    return isNumber(rows, column) && rows.real(column) != 0;
+}
+
+bool holdsInteger(const Statement &rows, int column, qint64 expected)
+{
+    return isNumber(rows, column) && rows.real(column) == double(expected);
+}
+
+bool holdsUnits(const Statement &rows, int column, qint64 expected)
+{
+    return isNumber(rows, column) && units(rows, column) == expected;
+}
+
 } // namespace
 
 JournalWalk::JournalWalk(Database &db, Table &journal, Progress &progress)
@@ -46,10 +77,10 @@ int JournalWalk::run(Change change)
             written = walk(0, everything().last);
     } catch (...) {
         m_journal.cancel();
-        m_progress.reset();
+        endProgress();
         throw;
     }
-    m_progress.reset();
+    endProgress();
     return written;
 }
 
@@ -57,9 +88,9 @@ bool JournalWalk::leadingRowsEndRight(int rows)
 {
     if (rows == 0)
         return true;
-    m_journal.moveTo(rows - 1);
-    const Field &lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
-    const Field &balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
+    // Read from the file: a value written past the cursor since its row was loaded counts.
+    const Field lfdNr = storedField(rows - 1, QStringLiteral("lfdNr"));
+    const Field balance = storedField(rows - 1, QStringLiteral("Zeilenbestand"));
     // The walk goes on from this row's balance, so it must be one.
     try {
         return holds(lfdNr, rows, balance, balance.asMoney());
@@ -68,64 +99,123 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     }
 }
 
+Field JournalWalk::storedField(int position, const QString &name)
+{
+    const Field &field = m_journal.fieldByName(name);
+    return field.withValue(m_journal.valueAt(position, m_journal.fieldIndex(name)));
+}
+
+void JournalWalk::showPosition(int position, bool last)
+{
+    if (m_showsProgress && (last || m_sinceProgress.elapsed() >= ProgressInterval)) {
+        m_progress.setPosition(position);
+        m_sinceProgress.start();
+    }
+}
+
+void JournalWalk::endProgress()
+{
+    if (std::exchange(m_showsProgress, false))
+        m_progress.reset();
+}
+
 JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
 {
-    // Amounts and balances compared as whole ten-thousandths, the way Money holds them; the
-    // window runs in the journal's order, which the FIRMA_ID index gives without sorting. The
-    // damaged rows are counted in the same pass.
-    Statement first = db.prepare(QStringLiteral(
-        "SELECT min(CASE WHEN nr IS NOT k OR typeof(balance) NOT IN ('integer', 'real') OR CAST(round(balance * 10000) AS INTEGER) <> expected"
-        "            THEN k END), total(bad) FROM ("
-        " SELECT \"lfdNr\" AS nr, \"Zeilenbestand\" AS balance, bad,"
-        "  row_number() OVER journal AS k,"
-        "  sum(CASE WHEN \"Minuskonto\" <> 0 THEN -units ELSE units END) OVER journal AS expected"
-        " FROM (SELECT \"Datum\", \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Minuskonto\","
-        "        CAST(round(coalesce(\"Buchungsbetrag\", 0) * 10000) AS INTEGER) AS units, (%1) AS bad"
-        "       FROM \"KASSE\" WHERE \"Firma_ID\" = ?1)"
-        " WINDOW journal AS (ORDER BY \"Datum\", \"Nr\" ROWS UNBOUNDED PRECEDING))").arg(DamagedValues::bookingCondition()));
-    first.bindInteger(1, company);
-    first.step();
+    // One pass in the journal's order, which the FIRMA_ID index gives without sorting. Amounts
+    // and balances are compared as whole ten-thousandths, the way Money holds them.
+    Statement rows = db.prepare(QStringLiteral(
+        "SELECT rowid, \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\", \"Datum\""
+        " FROM \"KASSE\" WHERE \"Firma_ID\" = ?1 ORDER BY \"Datum\", \"Nr\""));
+    rows.bindInteger(1, company);
     State state;
-    if (!first.isNull(0))
-        state.firstWrong = int(first.integer(0) - 1);
-    state.damaged = first.integer(1);
+    state.stamp = db.totalChanges();
+    qint64 expected = 0;
+    qint64 k = 0;
+    while (rows.step()) {
+        ++k;
+        state.ids.push_back(rows.integer(0));
+        if (!DamagedValues::usableDate(rows, 5) || !DamagedValues::usableNumber(rows, 3)
+            || !DamagedValues::usableNumber(rows, 4))
+            ++state.damaged;
+        const qint64 amount = units(rows, 3);
+        expected += isSet(rows, 4) ? -amount : amount;
+        if (!state.firstWrong && (!holdsInteger(rows, 1, k) || !holdsUnits(rows, 2, expected)))
+            state.firstWrong = int(k - 1);
+    }
     return state;
+}
+
+Statement JournalWalk::rowsFrom(int position, int &skip)
+{
+    const QString select = QStringLiteral(
+        "SELECT \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
+        " WHERE \"Firma_ID\" = ?1%1 ORDER BY \"Datum\", \"Nr\"");
+    const int company = m_journal.fieldIndex(QStringLiteral("Firma_ID"));
+    const int date = m_journal.fieldIndex(QStringLiteral("Datum"));
+    const int nr = m_journal.fieldIndex(QStringLiteral("Nr"));
+    const FieldValue startDate = m_journal.valueAt(position, date);
+    // A booking without a readable date sorts before the dated ones; the pass then starts at the
+    // journal's beginning and skips up to the position.
+    const bool seek = position > 0 && std::holds_alternative<QDate>(startDate);
+    Statement rows = m_db.prepare(select.arg(seek ? QStringLiteral(" AND (\"Datum\", \"Nr\") >= (?2, ?3)") : QString()));
+    StoredValue::bind(rows, 1, m_journal.valueAt(position, company));
+    if (seek) {
+        StoredValue::bind(rows, 2, startDate);
+        StoredValue::bind(rows, 3, m_journal.valueAt(position, nr));
+    }
+    skip = seek ? 0 : position;
+    return rows;
 }
 
 int JournalWalk::walk(int from, int settledAfter)
 {
     const int count = m_journal.recordCount();
-    m_progress.setMaximum(count);
     if (from >= count)
         return 0;
-    Money balance;
-    if (from > 0) {
-        m_journal.moveTo(from - 1);
-        balance = m_journal.fieldByName(QStringLiteral("Zeilenbestand")).asMoney();
+    m_showsProgress = count - from >= RowsWorthShowing;
+    if (m_showsProgress) {
+        m_progress.setMaximum(count);
+        m_sinceProgress.start();
     }
-    Field &lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
-    Field &rowBalance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
-    const Field &amount = m_journal.fieldByName(QStringLiteral("Buchungsbetrag"));
-    const Field &minus = m_journal.fieldByName(QStringLiteral("Minuskonto"));
-    int written = 0;
+    Money balance;
+    if (from > 0)
+        balance = storedField(from - 1, QStringLiteral("Zeilenbestand")).asMoney();
+    // The stored values read as the journal's fields read them; the rows written by one
+    // prepared statement, without a cursor's edit and store per row.
+    const Field lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
+    const Field rowBalance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
+    const Field amount = m_journal.fieldByName(QStringLiteral("Buchungsbetrag"));
+    const Field minus = m_journal.fieldByName(QStringLiteral("Minuskonto"));
+    const auto read = [](const Field &field, const Statement &rows, int column) {
+        return field.withValue(StoredValue::read(rows, column, field.type()));
+    };
     Transaction transaction(m_db);
-    m_journal.moveTo(from);
-    for (int k = from + 1; k <= count; ++k) {
-        if (k > from + 1)
-            m_journal.next();
-        balance += signedAmount(amount, minus);
-        const bool right = holds(lfdNr, k, rowBalance, balance);
+    int skip = 0;
+    Statement rows = rowsFrom(from, skip);
+    Statement update = m_db.prepare(QStringLiteral("UPDATE \"KASSE\" SET \"lfdNr\" = ?1, \"Zeilenbestand\" = ?2 WHERE \"Nr\" = ?3"));
+    int written = 0;
+    int k = from + 1;
+    while (rows.step()) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        balance += signedAmount(read(amount, rows, 3), read(minus, rows, 4));
+        const bool right = holds(read(lfdNr, rows, 1), k, read(rowBalance, rows, 2), balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {
-            m_journal.edit();
-            lfdNr.setAsInteger(k);
-            rowBalance.setAsMoney(balance);
-            m_journal.post();
+            update.reset();
+            update.bindInteger(1, k);
+            StoredValue::bind(update, 2, balance);
+            update.bindInteger(3, rows.integer(0));
+            update.run();
             ++written;
         }
-        m_progress.setPosition(k);
+        showPosition(k, false);
+        ++k;
     }
+    showPosition(k - 1, true);
     transaction.commit();
     return written;
 }

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "ReportComponents.h"
+#include "SchemaCatalogue.h"
 #include "UiServices.h"
 #include "Vat.h"
 
@@ -42,6 +43,15 @@ bool readsAs(Read read, const Value &expected)
         return read() == expected;
     } catch (const ConversionError &) {
         return false;
+    }
+}
+
+std::optional<qint64> readsAsInteger(const Field &field)
+{
+    try {
+        return field.asInteger();
+    } catch (const ConversionError &) {
+        return std::nullopt;
     }
 }
 
@@ -114,6 +124,9 @@ void TDataForm::bindCursors()
     const QStringList bookingCompany{QStringLiteral("Firma_ID")};
     KasseTable.setMasterSource(&FirmaSource, companyKey, bookingCompany);
     EditKasseTable.setMasterSource(&FirmaSource, companyKey, bookingCompany);
+    // Every booking stored or deleted goes into the walk's cursor at once: a store at the end
+    // costs no reading of the journal's range.
+    KasseTable.addFollower(&EditKasseTable);
     GrpLinkTable.setMasterSource(&GruppenSource, {QStringLiteral("GruppenNr")}, {QStringLiteral("GruppenID")});
 }
 
@@ -138,8 +151,8 @@ void TDataForm::attachHandlers()
 
 QList<Table *> TDataForm::tablesInOpeningOrder()
 {
-    return {&MailTable, &FirmaTable, &KasseTable, &KontenTable, &TexteTable,
-            &GruppenTable, &GrpLinkTable, &BKasseTable, &EditKasseTable};
+    return {&MailTable, &FirmaTable, &KontenTable, &TexteTable, &GruppenTable,
+            &GrpLinkTable, &BKasseTable, &KasseTable, &EditKasseTable};
 }
 
 void TDataForm::OpenTables()
@@ -153,12 +166,39 @@ void TDataForm::OpenTables()
     }
     UpgradeKasseTable();
     for (Table *table : tables) {
-        if (!table->isOpen())
+        if (!table->isOpen() && table != &KasseTable && table != &EditKasseTable)
             table->open();
     }
+    openJournalCursors();
     if (!Query.isOpen())
         Query.setDatabase(m_db.get());
     followCompany();
+}
+
+void TDataForm::openJournalCursors()
+{
+    const std::optional<qint64> company = currentCompany();
+    const auto wholeJournal = [](const Table &table) {
+        return !table.isOpen() && (!table.isFiltered() || table.filter().trimmed().isEmpty());
+    };
+    if (company && wholeJournal(KasseTable) && wholeJournal(EditKasseTable)) {
+        // One ordered pass verifies the journal and gives both cursors their rows.
+        JournalWalk::State state = JournalWalk::check(*m_db, *company);
+        KasseTable.open({state.ids, state.stamp});
+        EditKasseTable.open({std::move(state.ids), state.stamp});
+        state.ids = {};
+        m_journalCheck = {*company, std::move(state)};
+    }
+    KasseTable.open();
+    EditKasseTable.open();
+}
+
+JournalWalk::State TDataForm::checkJournal(qint64 company)
+{
+    std::optional<JournalCheck> check = std::exchange(m_journalCheck, std::nullopt);
+    if (check && check->company == company && check->state.stamp == m_db->totalChanges())
+        return std::move(check->state);
+    return JournalWalk::check(*m_db, company);
 }
 
 void TDataForm::CloseTables()
@@ -171,6 +211,7 @@ void TDataForm::CloseTables()
     m_db.reset();
     m_balancedCompanies.clear();
     m_followedCompany.reset();
+    m_journalCheck.reset();
 }
 
 void TDataForm::RememberLastEntry()
@@ -278,7 +319,7 @@ void TDataForm::setProvisionalBalance()
 {
     const Money gross = KasseTable.fieldByName(QStringLiteral("Buchungsbetrag")).asMoney();
     const bool minus = KasseTable.fieldByName(QStringLiteral("Minuskonto")).asBoolean();
-    const Money before = BalanceBefore(KasseTable.fieldByName(QStringLiteral("lfdNr")).asString());
+    const Money before = provisionalBalanceBefore(KasseTable.fieldByName(QStringLiteral("lfdNr")));
     KasseTable.fieldByName(QStringLiteral("Zeilenbestand")).setAsMoney(minus ? before - gross : before + gross);
     numberAtTheEnd();
 }
@@ -338,6 +379,25 @@ Money TDataForm::BalanceBefore(const QString &lfdNr)
         throw;
     }
     return result;
+}
+
+Money TDataForm::provisionalBalanceBefore(const Field &lfdNr)
+{
+    // In a journal kept right the balance before booking k is booking k-1's: one row read by its
+    // position instead of two sums over the company.
+    const std::optional<qint64> company = currentCompany();
+    if (company && isBalanced(*company) && EditKasseTable.isOpen()) {
+        const int count = EditKasseTable.recordCount();
+        const std::optional<qint64> k = lfdNr.isNull() ? std::optional<qint64>(count + 1)
+                                                       : readsAsInteger(lfdNr);
+        if (k == 1)
+            return Money();
+        if (k && *k > 1 && *k <= count + 1) {
+            const Field &balance = EditKasseTable.fieldByName(QStringLiteral("Zeilenbestand"));
+            return balance.withValue(EditKasseTable.valueAt(int(*k - 2), EditKasseTable.fieldIndex(balance.name()))).asMoney();
+        }
+    }
+    return BalanceBefore(lfdNr.asString());
 }
 
 Money TDataForm::balanceAtStartOf(const QDate &day)
@@ -445,6 +505,9 @@ int TDataForm::journalPosition()
 
 void TDataForm::RenumberAndRebalance()
 {
+    // Rows written past the cursors (a restored file, SQL) count too.
+    if (EditKasseTable.isOpen())
+        EditKasseTable.refresh();
     walkFrom([] { return JournalWalk::everything(); });
 }
 
@@ -471,10 +534,9 @@ void TDataForm::walkFrom(const std::function<JournalWalk::Change()> &changed)
     try {
         std::optional<JournalWalk::Change> change;
         if (verified) {
-            EditKasseTable.refresh();
             change = changed();
         } else {
-            const JournalWalk::State state = JournalWalk::check(*m_db, *company);
+            const JournalWalk::State state = checkJournal(*company);
             // Bookings without a date or amount give no order or balance to write: the user
             // corrects them first, and the company stays unverified until then.
             if (state.damaged > 0) {
@@ -495,10 +557,16 @@ void TDataForm::walkFrom(const std::function<JournalWalk::Change()> &changed)
         throw;
     }
     m_balancedCompanies.insert(*company, m_db->rollbackCount());
-    // Without a row written KasseTable already shows every value; its refresh would only read
-    // the whole range again.
-    if (written > 0)
-        KasseTable.refresh();
+    // The walk writes lfdNr and Zeilenbestand only: the rows and their order stay unless a
+    // filter or an order of KasseTable looks at them. Without a row written every cursor
+    // already shows every value.
+    if (written > 0) {
+        EditKasseTable.refreshValues();
+        if (KasseTable.dependsOn({QStringLiteral("lfdNr"), QStringLiteral("Zeilenbestand")}))
+            KasseTable.refresh();
+        else
+            KasseTable.refreshValues();
+    }
 }
 
 void TDataForm::reportDamagedBookings(qint64 company, qint64 count)
@@ -580,22 +648,28 @@ void TDataForm::UpgradeKasseTable()
 
 void TDataForm::AddFieldIfMissing(Table &table, const QString &fieldName, const QString &statement, bool showMessage)
 {
+    // The file's own column list: the table is not opened for it.
+    Database &db = *table.database();
+    const QString catalogued = SchemaCatalogue::fileNameToTable(table.tableName());
+    const QList<ColumnInfo> columns = db.columns(catalogued.isEmpty() ? table.tableName() : catalogued);
+    if (columns.isEmpty())
+        table.open(); // fails with the engine's message for a missing table
+    const bool found = std::any_of(columns.begin(), columns.end(), [&fieldName](const ColumnInfo &column) {
+        return column.name.compare(fieldName, Qt::CaseInsensitive) == 0;
+    });
+    if (found)
+        return;
+    if (showMessage)
+        m_ui.message(QStringLiteral("Eine Aktualisierung wird durchgeführt.") + ParagraphBreak
+                     + QStringLiteral("Abhängig von der Datenmenge kann dieser Vorgang einige Minuten in Anspruch nehmen."));
     const bool wasOpen = table.isOpen();
-    table.open();
-    if (!table.findField(fieldName)) {
-        if (showMessage)
-            m_ui.message(QStringLiteral("Eine Aktualisierung wird durchgeführt.") + ParagraphBreak
-                         + QStringLiteral("Abhängig von der Datenmenge kann dieser Vorgang einige Minuten in Anspruch nehmen."));
-        table.close();
-        Query.setDatabase(table.database());
-        Query.setSql({statement});
-        Query.execSql();
-        Query.close();
-    }
+    table.close();
+    Query.setDatabase(&db);
+    Query.setSql({statement});
+    Query.execSql();
+    Query.close();
     if (wasOpen)
         table.open();
-    else
-        table.close();
 }
 
 QString TDataForm::NextBelegNr(const QString &belegNr)

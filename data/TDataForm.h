@@ -152,12 +152,19 @@ private:
     // Names the first cash counts whose date cannot be used; said at start only.
     void reportDamagedCashCounts();
 
+    // Opens KasseTable and EditKasseTable; at the start both take their rows from the pass that
+    // verifies the journal.
+    void openJournalCursors();
+    // The check of the company's journal: the start's pass when nothing was written since.
+    JournalWalk::State checkJournal(qint64 company);
     void bindCursors();
     void attachHandlers();
     QList<Table *> tablesInOpeningOrder();
 
     void refuseWithoutCompany() const;
     void setProvisionalBalance();
+    // The balance before the booking with this lfdNr (none: after the last booking).
+    Money provisionalBalanceBefore(const Field &lfdNr);
     // A new booking dated on or after the journal's last one goes to its end: its number is known
     // before it is written, and together with its provisional balance it leaves the walk nothing
     // to write.
@@ -174,9 +181,10 @@ private:
     // Renumbers after a store or delete through KasseTable: the walk starts at the earlier of the
     // booking's places before and after, or where the deleted booking stood.
     void rebalanceAfterChange(std::optional<int> positionBefore);
-    // Refreshes EditKasseTable, then walks over what changed says can have changed; a company not
-    // verified in this session is verified instead and walked from its first wrong booking. Both
-    // cursors are read again when the walk fails.
+    // Walks over what changed says can have changed (EditKasseTable holds the journal's rows:
+    // KasseTable's stores and deletes reach it at once); a company not verified in this session
+    // is verified instead and walked from its first wrong booking. Both cursors are read again
+    // when the walk fails.
     void walkFrom(const std::function<JournalWalk::Change()> &changed);
 
     QString m_programDirectory;
@@ -197,6 +205,13 @@ private:
     bool isBalanced(qint64 company) const;
     // The company whose journal the last verification covered as the current one.
     std::optional<qint64> m_followedCompany;
+    // The start's pass over the current company's journal, until the verification uses it.
+    struct JournalCheck
+    {
+        qint64 company;
+        JournalWalk::State state;
+    };
+    std::optional<JournalCheck> m_journalCheck;
     // The company whose damaged bookings were reported last: said once, not again at every
     // verification, until a store or delete through KasseTable.
     std::optional<qint64> m_damageReported;

@@ -92,6 +92,9 @@ Database::Database(const QString &path, bool createIfMissing)
         execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
         execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A transaction that rewrites much of the journal keeps its changed pages in memory
+        // until the commit: spilling them half-way costs a sync of the journal file each time.
+        execute(QStringLiteral("PRAGMA cache_spill=OFF"));
     } catch (...) {
         sqlite3_close_v2(std::exchange(m_db, nullptr));
         throw;

@@ -20,7 +20,8 @@ struct ColumnInfo
     bool primaryKey = false;
 };
 
-// The connection to Data/kassenbuch.db: rollback journal, synchronous FULL, foreign keys off.
+// The connection to Data/kassenbuch.db: rollback journal, synchronous FULL, foreign keys off,
+// changed pages held until the commit (no spill mid-transaction).
 // Every failure throws EngineError with SQLite's message and the statement.
 class Database
 {

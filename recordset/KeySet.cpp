@@ -19,6 +19,7 @@ KeySet::~KeySet() = default;
 
 void KeySet::load()
 {
+    forgetPositions();
     m_ids.clear();
     if (m_alwaysEmpty)
         return;
@@ -29,20 +30,59 @@ void KeySet::load()
         m_ids.push_back(select.integer(0));
 }
 
+void KeySet::assign(std::vector<qint64> ids)
+{
+    forgetPositions();
+    m_ids = std::move(ids);
+}
+
+namespace {
+
+bool byId(const std::pair<qint64, int> &entry, qint64 id)
+{
+    return entry.first < id;
+}
+
+} // namespace
+
 int KeySet::indexOf(qint64 id) const
 {
-    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
-    return found == m_ids.end() ? -1 : int(found - m_ids.begin());
+    if (!m_positionsKnown) {
+        m_positions.clear();
+        m_positions.reserve(m_ids.size());
+        for (size_t i = 0; i < m_ids.size(); ++i)
+            m_positions.emplace_back(m_ids[i], int(i));
+        std::sort(m_positions.begin(), m_positions.end());
+        m_positionsKnown = true;
+    }
+    const auto found = std::lower_bound(m_positions.begin(), m_positions.end(), id, byId);
+    return found != m_positions.end() && found->first == id ? found->second : -1;
 }
 
 void KeySet::removeAt(int position)
 {
+    if (m_positionsKnown && position == size() - 1) {
+        m_positions.erase(std::lower_bound(m_positions.begin(), m_positions.end(), m_ids.back(), byId));
+    } else {
+        forgetPositions();
+    }
     m_ids.erase(m_ids.begin() + position);
 }
 
 void KeySet::insertAt(int position, qint64 id)
 {
+    // New rows get the highest id, so a row added at the end usually goes to the lookup's end too.
+    if (m_positionsKnown && position == size() && (m_positions.empty() || m_positions.back().first < id))
+        m_positions.emplace_back(id, position);
+    else
+        forgetPositions();
     m_ids.insert(m_ids.begin() + position, id);
+}
+
+void KeySet::forgetPositions()
+{
+    m_positionsKnown = false;
+    std::vector<std::pair<qint64, int>>().swap(m_positions);
 }
 
 bool KeySet::contains(qint64 id)

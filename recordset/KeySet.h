@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kb {
 
@@ -34,8 +36,12 @@ public:
     ~KeySet();
 
     void load();
+    // Takes ids read elsewhere as the range's rows in order, instead of reading them again.
+    void assign(std::vector<qint64> ids);
     int size() const { return int(m_ids.size()); }
     qint64 id(int position) const { return m_ids[size_t(position)]; }
+    // The position of the row with this id, -1 when the range does not hold it. A lookup by id
+    // built on first use and kept while rows come and go at the end, the way a journal grows.
     int indexOf(qint64 id) const;
     void removeAt(int position);
     void insertAt(int position, qint64 id);
@@ -59,7 +65,12 @@ private:
     QString m_orderBy;
     std::vector<SortKey> m_sortKeys;
     bool m_alwaysEmpty;
+    void forgetPositions();
+
     std::vector<qint64> m_ids;
+    // (id, position) sorted by id; empty until indexOf needs it.
+    mutable std::vector<std::pair<qint64, int>> m_positions;
+    mutable bool m_positionsKnown = false;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
 };
 

@@ -28,6 +28,18 @@ Table::Table(Database *db)
 Table::~Table()
 {
     disconnectMaster();
+    for (Table *follower : m_followers)
+        follower->m_leader = nullptr;
+    if (m_leader)
+        std::erase(m_leader->m_followers, this);
+}
+
+void Table::addFollower(Table *follower)
+{
+    if (follower->m_leader)
+        std::erase(follower->m_leader->m_followers, follower);
+    follower->m_leader = this;
+    m_followers.push_back(follower);
 }
 
 void Table::setDatabase(Database *db)
@@ -79,6 +91,21 @@ void Table::setMasterSource(DataSource *source, const QStringList &masterFields,
 
 void Table::open()
 {
+    openWith([](KeySet &keys) { keys.load(); });
+}
+
+void Table::open(KnownRows known)
+{
+    openWith([&](KeySet &keys) {
+        if (known.stamp == m_db->totalChanges())
+            keys.assign(std::move(known.ids));
+        else
+            keys.load();
+    });
+}
+
+void Table::openWith(const std::function<void(KeySet &)> &fill)
+{
     if (isOpen())
         return;
     if (!m_db)
@@ -100,7 +127,7 @@ void Table::open()
         Order order = orderOf(m_indexName);
         m_store = std::make_unique<RowStore>(*m_db, m_storedName, names, std::move(types), keyColumns(order));
         std::optional<Row> rangeKey;
-        m_keys = makeKeySet(order, rangeKey);
+        m_keys = makeKeySet(order, rangeKey, fill);
         m_keysRollbacks = m_db->rollbackCount();
         m_order = std::move(order);
         m_rangeKey = std::move(rangeKey);
@@ -316,6 +343,8 @@ void Table::deleteRecord()
         const qint64 id = m_keys->id(m_position);
         m_store->remove(id);
         m_keys->removeAt(m_position);
+        for (Table *follower : m_followers)
+            follower->followDeletedRow(id);
         setState(CursorState::Browse);
         const int count = recordCount();
         if (count == 0)
@@ -334,6 +363,99 @@ void Table::refresh()
     leaveRecord();
     m_store->clear();
     rebuild(true);
+}
+
+void Table::refreshValues()
+{
+    checkOpen();
+    if (isEditing())
+        return;
+    m_store->clear();
+    show(m_position, m_bof, m_eof);
+    notifyRowsChanged();
+}
+
+bool Table::dependsOn(const QStringList &columns) const
+{
+    if (m_filtered && !m_filter.trimmed().isEmpty())
+        return true;
+    return std::any_of(columns.begin(), columns.end(), [this](const QString &name) {
+        const int column = fieldIndex(name);
+        return column >= 0 && isKeyColumn(column);
+    });
+}
+
+void Table::followStoredRow(qint64 id, bool wasStored)
+{
+    if (!isOpen() || m_keysRollbacks != m_db->rollbackCount())
+        return;
+    if (isEditing()) {
+        // Not under a row being edited: the range is read again once the edit is over.
+        m_keysRollbacks = -1;
+        return;
+    }
+    const qint64 current = m_position >= 0 && m_position < recordCount() ? m_keys->id(m_position) : 0;
+    int position = m_position;
+    if (const int old = wasStored ? m_keys->indexOf(id) : -1; old >= 0) {
+        m_keys->removeAt(old);
+        if (old < position)
+            --position;
+    }
+    if (m_keys->contains(id)) {
+        if (const Row *stored = m_store->complete(id)) {
+            const Row row = *stored;
+            const int at = m_keys->sortedPosition(id, row, [this](int p) -> const Row & { return storedRow(p); });
+            m_keys->insertAt(at, id);
+            if (at <= position)
+                ++position;
+        }
+    }
+    keepRow(current, position);
+}
+
+void Table::followDeletedRow(qint64 id)
+{
+    if (!isOpen() || m_keysRollbacks != m_db->rollbackCount())
+        return;
+    if (isEditing()) {
+        m_keysRollbacks = -1;
+        return;
+    }
+    const int old = m_keys->indexOf(id);
+    if (old < 0)
+        return;
+    const qint64 current = m_position >= 0 && m_position < recordCount() ? m_keys->id(m_position) : 0;
+    int position = m_position;
+    m_keys->removeAt(old);
+    if (old < position)
+        --position;
+    keepRow(current, position);
+}
+
+void Table::tellFollowers(qint64 id, const std::vector<int> &written, bool inserted)
+{
+    for (Table *follower : m_followers) {
+        const bool keysWritten = std::any_of(written.begin(), written.end(), [follower](int column) {
+            return column < follower->fieldCount() && follower->isKeyColumn(column);
+        });
+        if (inserted || keysWritten || (follower->m_filtered && !follower->m_filter.trimmed().isEmpty()))
+            follower->followStoredRow(id, !inserted);
+    }
+}
+
+void Table::keepRow(qint64 current, int position)
+{
+    const int count = recordCount();
+    const bool stillThere = current != 0 && position >= 0 && position < count && m_keys->id(position) == current;
+    const int found = stillThere ? position : (current != 0 ? m_keys->indexOf(current) : -1);
+    if (found >= 0) {
+        m_position = found;
+    } else if (count == 0) {
+        show(-1, true, true);
+    } else {
+        show(std::clamp(position, 0, count - 1), false, false);
+    }
+    notifyRowsChanged();
 }
 
 void Table::loadMissingValues(const Field *asked)
@@ -401,6 +523,10 @@ void Table::restore(const Pending &pending) noexcept
             return;
         m_store->clear();
         loadKeys();
+        for (Table *follower : m_followers) {
+            if (follower->isOpen() && !follower->isEditing())
+                follower->rebuild(true);
+        }
         const int count = recordCount();
         int position = pending.id != 0 ? m_keys->indexOf(pending.id) : -1;
         if (position < 0)
@@ -502,6 +628,12 @@ Table::Order Table::orderOf(const QString &indexName) const
 
 std::unique_ptr<KeySet> Table::makeKeySet(const Order &order, std::optional<Row> &rangeKey) const
 {
+    return makeKeySet(order, rangeKey, [](KeySet &keys) { keys.load(); });
+}
+
+std::unique_ptr<KeySet> Table::makeKeySet(const Order &order, std::optional<Row> &rangeKey,
+                                          const std::function<void(KeySet &)> &fill) const
+{
     QStringList conditions;
     Row parameters;
     bool alwaysEmpty = false;
@@ -517,7 +649,7 @@ std::unique_ptr<KeySet> Table::makeKeySet(const Order &order, std::optional<Row>
         conditions.append(QLatin1Char('(') + m_dialect.translateCondition(m_filter, m_storedName) + QLatin1Char(')'));
     auto keys = std::make_unique<KeySet>(*m_db, m_storedName, conditions.join(QStringLiteral(" AND ")),
                                          std::move(parameters), order.sql, order.keys, alwaysEmpty);
-    keys->load();
+    fill(*keys);
     return keys;
 }
 
@@ -631,6 +763,7 @@ void Table::storeChangedRow()
     writtenColumns(false, m_written);
     if (!m_written.empty())
         m_store->update(id, m_written, [this](int column) -> const FieldValue & { return field(column).value(); });
+    tellFollowers(id, m_written, false);
     if (changesRange(m_written)) {
         Row row = currentRow();
         m_keys->removeAt(m_position);
@@ -650,6 +783,7 @@ void Table::storeNewRow()
     const qint64 id = m_store->insert(m_written, row);
     if (m_rowIdField >= 0)
         row[size_t(m_rowIdField)] = id;
+    tellFollowers(id, m_written, true);
     placeStoredRow(id, std::move(row), m_position);
 }
 
@@ -677,10 +811,13 @@ bool Table::changesRange(const std::vector<int> &written) const
         return false;
     if (m_filtered && !m_filter.trimmed().isEmpty())
         return true;
-    return std::any_of(written.begin(), written.end(), [this](int column) {
-        return std::find(m_detailIndexes.begin(), m_detailIndexes.end(), column) != m_detailIndexes.end()
-            || std::any_of(m_order.keys.begin(), m_order.keys.end(), [column](const SortKey &k) { return k.field == column; });
-    });
+    return std::any_of(written.begin(), written.end(), [this](int column) { return isKeyColumn(column); });
+}
+
+bool Table::isKeyColumn(int column) const
+{
+    return std::find(m_detailIndexes.begin(), m_detailIndexes.end(), column) != m_detailIndexes.end()
+        || std::any_of(m_order.keys.begin(), m_order.keys.end(), [column](const SortKey &k) { return k.field == column; });
 }
 
 void Table::writtenColumns(bool inserting, std::vector<int> &columns) const

@@ -67,6 +67,15 @@ public:
 
     // Reads the field list from the file itself and moves to the first row.
     void open();
+    // Opens with the range's row ids already read in the cursor's order (a pass that needed the
+    // rows anyway); stamp is the connection's change count when they were read. Ids read before
+    // a later change are not trusted: the cursor reads its range itself then.
+    struct KnownRows
+    {
+        std::vector<qint64> ids;
+        qint64 stamp = -1;
+    };
+    void open(KnownRows known);
     // Discards a pending change.
     void close();
 
@@ -99,6 +108,16 @@ public:
     // Reads the range again: rows written through other cursors show, the cursor stays on its row.
     // Done by itself at the next move after a rollback anywhere on the connection.
     void refresh();
+    // Loads the current row again and tells the observers that values changed: for values
+    // written past this cursor into columns none of its keys depend on (see dependsOn).
+    void refreshValues();
+    // Whether writing these columns (by name) can change this cursor's rows or their order.
+    bool dependsOn(const QStringList &columns) const;
+
+    // Another cursor over the same table and connection that takes every row this one stores
+    // or deletes into its own rows at once, in its own range and order, instead of reading its
+    // range again. Forgotten when either cursor goes.
+    void addFollower(Table *follower);
 
     Event beforeInsert;
     Event afterInsert;
@@ -127,6 +146,8 @@ private:
     // The columns every fetch needs: link and sort keys.
     std::vector<int> keyColumns(const Order &order) const;
     std::unique_ptr<KeySet> makeKeySet(const Order &order, std::optional<Row> &rangeKey) const;
+    std::unique_ptr<KeySet> makeKeySet(const Order &order, std::optional<Row> &rangeKey,
+                                       const std::function<void(KeySet &)> &fill) const;
     // The master's link values; none when the master has no current row or an empty link value.
     std::optional<Row> masterKey() const;
     void connectMaster();
@@ -140,6 +161,14 @@ private:
     void leaveRecord();
     // Reads the range again when a rollback may have taken back rows the key set holds.
     void followRollback();
+    // A row of the same table was stored or deleted through the cursor this one follows.
+    void followStoredRow(qint64 id, bool wasStored);
+    void followDeletedRow(qint64 id);
+    void tellFollowers(qint64 id, const std::vector<int> &written, bool inserted);
+    // Puts the cursor on position after rows before it came or went, loading the row only when
+    // it is another one.
+    void keepRow(qint64 current, int position);
+    void openWith(const std::function<void(KeySet &)> &fill);
 
     // What a failed store or delete puts back.
     struct Pending
@@ -166,6 +195,7 @@ private:
     // at fallback.
     void placeStoredRow(qint64 id, Row row, int fallback);
     bool changesRange(const std::vector<int> &written) const;
+    bool isKeyColumn(int column) const;
     // A new row writes its filled fields, a changed one its modified fields.
     void writtenColumns(bool inserting, std::vector<int> &columns) const;
     void show(int position, bool bof, bool eof);
@@ -199,6 +229,8 @@ private:
     qint64 m_rowStamp = 0;
     std::vector<int> m_written;
     Row m_emptyRow;
+    std::vector<Table *> m_followers;
+    Table *m_leader = nullptr;
 };
 
 } // namespace kb

@@ -1,18 +1,25 @@
 // The journal's figures at 1,000 / 10,000 / 100,000 bookings of one company (and 1,000,000 with
 // --max 1000000), each beside the raw SQLite floor of the same run: opening KasseTable, moving
 // through every booking, a walk writing two fields of every booking through a second cursor, the
-// two balance sums, and storing one booking at the end and one at the start through KasseTable
-// with every rule, the walk and the refresh. Also the memory a cursor over the journal takes.
+// two balance sums. Then what the user waits for in the program, its main window shown
+// (offscreen) with the journal's grid and entry panel bound to KasseTable: storing a booking at
+// the end, deleting the last booking, storing one before all others (which renumbers every
+// booking), each with every rule and walk and the window brought up to date. Their floors run
+// on a copy of the same file through a raw connection with the program's pragmas: INSERT +
+// COMMIT, DELETE + COMMIT, and INSERT + one ordered pass with a prepared UPDATE of every changed
+// row in one transaction. Also the memory a cursor over the journal takes.
 // bench_ledger [--max N]
 
 #include "DataDirectorySetup.h"
+#include "Program.h"
 #include "Database.h"
 #include "ScriptedUiServices.h"
 #include "Statement.h"
 #include "SyntheticLedger.h"
 #include "TDataForm.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -113,6 +120,66 @@ void rawSums(const Database &db)
     }
 }
 
+// A booking as the synthetic journal holds them; the floors write the same columns.
+const QString InsertBooking = u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\","
+                              " \"UMSTinProzent\", \"UMSTinEURO\", \"Nettobuchungsbetrag\", \"Zeilenbestand\", \"Text\","
+                              " \"Kontoname\", \"KontoID\", \"Minuskonto\", \"lfdNr\")"
+                              " VALUES (1, ?1, ?2, 12.34, 19, 1.97, 10.37, ?3, 'Tageseinnahmen', 'Erlöse 19 % USt', 2, 0, ?4)"_s;
+
+qint64 rawInsert(Database &db, const QDate &date, int serial, double balance, qint64 lfdNr)
+{
+    Statement insert = db.prepare(InsertBooking);
+    insert.bindText(1, date.toString(Qt::ISODate));
+    insert.bindText(2, u"Z-%1"_s.arg(serial));
+    insert.bindDouble(3, balance);
+    insert.bindInteger(4, lfdNr);
+    insert.run();
+    return db.lastInsertRowId();
+}
+
+// The floor of a store at the end: INSERT of the booking + COMMIT.
+qint64 rawStoreEnd(Database &db, const QDate &date, int serial)
+{
+    Transaction transaction(db);
+    const qint64 id = rawInsert(db, date, serial, 0, 0);
+    transaction.commit();
+    return id;
+}
+
+// The floor of a delete at the end: DELETE + COMMIT.
+void rawDeleteEnd(Database &db, qint64 id)
+{
+    Transaction transaction(db);
+    Statement remove = db.prepare(u"DELETE FROM \"KASSE\" WHERE rowid = ?1"_s);
+    remove.bindInteger(1, id);
+    remove.run();
+    transaction.commit();
+}
+
+// The floor of a store at the start: the booking, then one ordered pass that writes lfdNr and
+// Zeilenbestand of every row whose values change by one prepared UPDATE, in one transaction.
+void rawStoreStart(Database &db, int serial)
+{
+    Transaction transaction(db);
+    rawInsert(db, QDate(1999, 12, 31), serial, 0, 0);
+    Statement rows = db.prepare(u"SELECT rowid, \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\""_s
+                                + JournalOrder);
+    Statement update = db.prepare(u"UPDATE \"KASSE\" SET \"lfdNr\" = ?1, \"Zeilenbestand\" = ?2 WHERE rowid = ?3"_s);
+    qint64 balance = 0;
+    for (qint64 k = 1; rows.step(); ++k) {
+        const qint64 units = Money::fromDouble(rows.real(3)).units();
+        balance += rows.integer(4) != 0 ? -units : units;
+        if (rows.integer(1) == k && Money::fromDouble(rows.real(2)).units() == balance)
+            continue;
+        update.reset();
+        update.bindInteger(1, k);
+        update.bindDouble(2, Money::fromUnits(balance).toDouble());
+        update.bindInteger(3, rows.integer(0));
+        update.run();
+    }
+    transaction.commit();
+}
+
 void scan(Table &table)
 {
     const Field &amount = table.fieldByName(u"Buchungsbetrag"_s);
@@ -185,6 +252,49 @@ Figure alternating(const QString &name, int n, int runs, const std::function<voi
     return figure(name, n, samples, samples.floorMs);
 }
 
+// The store or delete through KasseTable with the window bound to it: every notification of the
+// grid and the entry panel. The window's repaint, which Qt does once control is back in the event
+// loop, is left out: it costs the same at any journal size and would make a figure of the machine's
+// drawing speed rather than of the store.
+double userMilliseconds(const std::function<void()> &work)
+{
+    const double ms = milliseconds(work);
+    QCoreApplication::processEvents();
+    return ms;
+}
+
+// Stores and deletes in the program, each figure's sample taken in turn with its floor's.
+void measureProgram(const QString &directory, int n, int runs, std::vector<Figure> &figures)
+{
+    const QString copyPath = directory + u"/floor.db"_s;
+    QFile::copy(DataDirectorySetup::databasePath(directory), copyPath);
+    Database raw(copyPath);
+    ScriptedUiServices ui;
+    Program program(directory, ui);
+    program.show();
+    QCoreApplication::processEvents();
+    Table &kasse = program.dataForm().KasseTable;
+    const QDate last = QDate(2000, 1, 1).addDays((n - 1) / 8);
+    int serial = 0;
+    Samples storeEnd;
+    Samples deleteEnd;
+    Samples storeStart;
+    for (int i = 0; i < runs; ++i) {
+        storeEnd.ms.push_back(userMilliseconds([&] { store(program.dataForm(), last.addDays(1), ++serial); }));
+        qint64 rawId = 0;
+        storeEnd.floorMs.push_back(milliseconds([&] { rawId = rawStoreEnd(raw, last.addDays(1), serial); }));
+        kasse.last();
+        QCoreApplication::processEvents();
+        deleteEnd.ms.push_back(userMilliseconds([&] { kasse.deleteRecord(); }));
+        deleteEnd.floorMs.push_back(milliseconds([&] { rawDeleteEnd(raw, rawId); }));
+        storeStart.ms.push_back(userMilliseconds([&] { store(program.dataForm(), QDate(1999, 12, 31), ++serial); }));
+        storeStart.floorMs.push_back(milliseconds([&] { rawStoreStart(raw, serial); }));
+    }
+    figures.push_back(figure(u"store_end"_s, n, storeEnd, storeEnd.floorMs));
+    figures.push_back(figure(u"delete_end"_s, n, deleteEnd, deleteEnd.floorMs));
+    figures.push_back(figure(u"store_start"_s, n, storeStart, storeStart.floorMs));
+}
+
 std::vector<Figure> measure(int n, double &cursorMb)
 {
     QTemporaryDir directory;
@@ -193,11 +303,12 @@ std::vector<Figure> measure(int n, double &cursorMb)
         Database db(DataDirectorySetup::databasePath(directory.path()));
         SyntheticLedger::fill(db, n, true);
     }
+    const int runs = n >= 1000000 ? 3 : 5;
+    std::vector<Figure> figures;
+    measureProgram(directory.path(), n, runs, figures);
     ScriptedUiServices ui;
     TDataForm data(directory.path(), ui);
     Database &db = *data.database();
-    const int runs = n >= 1000000 ? 3 : 5;
-    std::vector<Figure> figures;
 
     figures.push_back(alternating(u"open"_s, n, runs, [&] {
         data.KasseTable.close();
@@ -220,21 +331,8 @@ std::vector<Figure> measure(int n, double &cursorMb)
         rebalance.ms.push_back(milliseconds([&] { data.RenumberAndRebalance(); }));
         sampleFloor();
     }
-
-    const QDate last = QDate(2000, 1, 1).addDays((n - 1) / 8);
-    int serial = 0;
-    data.KasseTable.last();
-    Samples storeEnd;
-    Samples storeStart;
-    for (int i = 0; i < runs; ++i) {
-        storeEnd.ms.push_back(milliseconds([&] { store(data, last.addDays(1), ++serial); }));
-        storeStart.ms.push_back(milliseconds([&] { store(data, QDate(1999, 12, 31), ++serial); }));
-        sampleFloor();
-    }
     figures.push_back(figure(u"walk"_s, n, walk, walkFloor));
     figures.push_back(figure(u"rebalance"_s, n, rebalance, walkFloor));
-    figures.push_back(figure(u"store_end"_s, n, storeEnd, walkFloor));
-    figures.push_back(figure(u"store_start"_s, n, storeStart, walkFloor));
 
     cursorMb = cursorMegabytes(data);
     return figures;
@@ -244,7 +342,9 @@ std::vector<Figure> measure(int n, double &cursorMb)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     int max = 100000;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {

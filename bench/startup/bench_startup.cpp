@@ -1,11 +1,15 @@
-// Start of the program on a company with N already numbered bookings: from constructing the
-// application objects to the main window shown on the company's first booking, offscreen.
+// Start of the program on a company with 10,000 / 100,000 (/ 1,000,000 with --max 1000000)
+// already numbered bookings: from constructing the application objects to the main window shown
+// on the company's first booking, offscreen. The floor, taken in turn with each start: opening a
+// raw connection with the program's pragmas and one ordered pass over the company's journal that
+// checks every lfdNr and balance in C++.
 // bench_startup [--max N]
 
 #include "DataDirectorySetup.h"
 #include "Errors.h"
 #include "Database.h"
 #include "Program.h"
+#include "Statement.h"
 #include "ScriptedUiServices.h"
 #include "SyntheticLedger.h"
 #include "TDataForm.h"
@@ -13,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QtMath>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -48,6 +53,34 @@ qint64 timeStart(const QString &programDirectory)
     return elapsed;
 }
 
+// The floor in milliseconds; fails when the journal is not right.
+qint64 timeFloor(const QString &programDirectory)
+{
+    QElapsedTimer timer;
+    timer.start();
+    kb::Database db(kb::DataDirectorySetup::databasePath(programDirectory));
+    kb::Statement rows = db.prepare(QStringLiteral(
+        "SELECT \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
+        " WHERE \"Firma_ID\" = 1 ORDER BY \"Datum\", \"Nr\""));
+    qint64 balance = 0;
+    bool right = true;
+    for (qint64 k = 1; rows.step(); ++k) {
+        const qint64 units = qRound64(rows.real(2) * 10000);
+        balance += rows.integer(3) != 0 ? -units : units;
+        right = right && rows.integer(0) == k && qRound64(rows.real(1) * 10000) == balance;
+    }
+    const qint64 elapsed = timer.elapsed();
+    if (!right)
+        throw kb::Error(QStringLiteral("the floor found a wrong booking"));
+    return elapsed;
+}
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,23 +88,35 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int bookings = bookingsFromArguments(argc, argv);
+    const int max = bookingsFromArguments(argc, argv);
     try {
-        QTemporaryDir dir;
-        kb::DataDirectorySetup::create(dir.path());
-        {
-            kb::Database db(kb::DataDirectorySetup::databasePath(dir.path()));
-            kb::SyntheticLedger::fill(db, bookings, true);
+        std::printf("%-30s %10s %10s %10s %10s\n", "Start (Median von 5)", "Buchungen", "ms", "floor_ms", "ratio");
+        QStringList lines;
+        for (int bookings : {10000, 100000, 1000000}) {
+            if (bookings > max)
+                break;
+            QTemporaryDir dir;
+            kb::DataDirectorySetup::create(dir.path());
+            {
+                kb::Database db(kb::DataDirectorySetup::databasePath(dir.path()));
+                kb::SyntheticLedger::fill(db, bookings, true);
+            }
+            std::vector<qint64> times;
+            std::vector<qint64> floors;
+            for (int run = 0; run < Runs; ++run) {
+                times.push_back(timeStart(dir.path()));
+                floors.push_back(timeFloor(dir.path()));
+            }
+            const qint64 ms = median(times);
+            const qint64 floorMs = median(floors);
+            std::printf("%-30s %10d %10lld %10lld %10.2f\n", "Hauptfenster auf 1. Buchung", bookings,
+                        static_cast<long long>(ms), static_cast<long long>(floorMs),
+                        floorMs > 0 ? double(ms) / double(floorMs) : 0.0);
+            std::fflush(stdout);
+            lines << QStringLiteral("BENCH startup n=%1 ms=%2 floor_ms=%3").arg(bookings).arg(ms).arg(floorMs);
         }
-        std::vector<qint64> times;
-        for (int run = 0; run < Runs; ++run)
-            times.push_back(timeStart(dir.path()));
-        std::sort(times.begin(), times.end());
-        const qint64 median = times[times.size() / 2];
-        std::printf("%-30s %10s %10s %10s\n", "Start (Median von 5)", "Buchungen", "ms", "max ms");
-        std::printf("%-30s %10d %10lld %10lld\n", "Hauptfenster auf 1. Buchung", bookings,
-                    static_cast<long long>(median), static_cast<long long>(times.back()));
-        std::printf("BENCH startup n=%d ms=%lld floor_ms=0\n", bookings, static_cast<long long>(median));
+        for (const QString &line : lines)
+            std::printf("%s\n", qPrintable(line));
     } catch (const kb::Error &error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());
         return 1;

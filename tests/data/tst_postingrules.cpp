@@ -349,6 +349,9 @@ int refuseSecondSum(void *seen, int action, const char *, const char *function, 
 void TstPostingRules::failingBalanceQueryWritesTheStatementAndStoresNothing()
 {
     book(*m_data, u"A"_s, u"01.03.2007"_s, u"100"_s, Anfangsbestand);
+    // After a rollback the journal is no longer trusted: the store takes its balance from the sums.
+    m_data->database()->begin();
+    m_data->database()->rollback();
     int sums = 0;
     sqlite3_set_authorizer(m_data->database()->handle(), &refuseSecondSum, &sums);
 

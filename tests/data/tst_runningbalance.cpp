@@ -3,6 +3,8 @@
 #include "LedgerFixture.h"
 #include "ScriptedUiServices.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -34,6 +36,9 @@ private slots:
     void bookingsWithoutUsableDateOrAmountAreReportedNotRewritten();
     void cashCountsWithoutUsableDateAreReportedAtStart();
     void randomStoresAndDeletesKeepTheInvariant();
+    void storeAndDeleteAtTheEndDoTheSameWorkAtAnySize();
+    void aChangeRewritesFromTheEarlierOfItsTwoPlaces_data();
+    void aChangeRewritesFromTheEarlierOfItsTwoPlaces();
 
 private:
     enum Operation { NewBeforeOthers, AmountChanged, FirstDeleted };
@@ -48,6 +53,9 @@ private:
     QStringList journal() const { return kb::test::journal(*m_data->database(), Beispielfirma); }
     QString currentBelegNr() const { return m_data->KasseTable.fieldByName(u"BelegNr"_s).asString(); }
     bool locate(const QString &belegNr) { return m_data->KasseTable.locate(u"BelegNr"_s, belegNr); }
+    // Opens the data module on a fresh file whose company holds n numbered bookings N1 … Nn of
+    // 1 each, one a day from 01.01.2007.
+    void openNumberedJournal(int n);
 
     std::unique_ptr<LedgerFixture> m_fixture;
     ScriptedUiServices m_ui;
@@ -240,17 +248,22 @@ void TstRunningBalance::aFailingWalkLeavesTheFileAsItWas()
     QCOMPARE(journal(), repaired);
 }
 
+// A long walk shows its progress and ends at its last row; a short one tells the window nothing,
+// so a store at the end does not repaint it.
 void TstRunningBalance::theWalkReportsItsProgress()
 {
-    bookABC();
+    const int n = JournalWalk::RowsWorthShowing;
+    openNumberedJournal(n);
     RecordedProgress progress;
     m_data->setProgress(&progress);
-    book(*m_data, u"D"_s, u"01.03.2007"_s, u"10"_s, Porto);
-    m_data->setProgress(nullptr);
+    book(*m_data, u"E"_s, u"31.12.2030"_s, u"10"_s, Porto);
+    QCOMPARE(progress.calls, QStringList());
 
+    book(*m_data, u"A"_s, u"01.01.2006"_s, u"10"_s, Porto);
+    m_data->setProgress(nullptr);
     QVERIFY(progress.calls.size() >= 3);
-    QCOMPARE(progress.calls.first(), u"maximum 4"_s);
-    QCOMPARE(progress.calls.mid(progress.calls.size() - 2), QStringList({u"position 4"_s, u"reset"_s}));
+    QCOMPARE(progress.calls.first(), u"maximum %1"_s.arg(n + 2));
+    QCOMPARE(progress.calls.mid(progress.calls.size() - 2), QStringList({u"position %1"_s.arg(n + 2), u"reset"_s}));
 }
 
 void TstRunningBalance::aDamagedJournalIsRepairedAtOpenAndOnCompanyChange_data()
@@ -423,6 +436,114 @@ void TstRunningBalance::randomStoresAndDeletesKeepTheInvariant()
         for (const qint64 company : {Beispielfirma, qint64(2)})
             QCOMPARE(kb::test::journal(*m_data->database(), company), expectedJournal(*m_data->database(), company));
     }
+}
+
+void TstRunningBalance::openNumberedJournal(int n)
+{
+    m_data.reset();
+    m_fixture = std::make_unique<LedgerFixture>();
+    m_fixture->execute({u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"Minuskonto\","
+                        " \"KontoID\", \"lfdNr\", \"Zeilenbestand\")"
+                        " WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1)"
+                        " SELECT 1, date('2007-01-01', '+' || (n - 1) || ' days'), 'N' || n, 1, 0, 1, n, n FROM k"_s.arg(n)});
+    m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui);
+}
+
+namespace {
+
+// The work SQLite does for the connection: virtual machine steps (every row read, sought or
+// written costs some) and rows written.
+struct Work
+{
+    qint64 steps = 0;
+    qint64 written = 0;
+    bool operator==(const Work &) const = default;
+};
+
+Work workOf(Database &db, const std::function<void()> &operation)
+{
+    Work work;
+    sqlite3_progress_handler(db.handle(), 1, [](void *steps) { return ++*static_cast<qint64 *>(steps), 0; }, &work.steps);
+    const qint64 changes = db.totalChanges();
+    operation();
+    work.written = db.totalChanges() - changes;
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    return work;
+}
+
+} // namespace
+
+// A booking stored at the end and the last booking deleted read and write as much in a short
+// journal as in a long one: nothing of them walks or sums the journal.
+void TstRunningBalance::storeAndDeleteAtTheEndDoTheSameWorkAtAnySize()
+{
+    std::vector<std::pair<Work, Work>> works;
+    for (const int n : {300, 3000}) {
+        openNumberedJournal(n);
+        Table &kasse = m_data->KasseTable;
+        Database &db = *m_data->database();
+        int serial = 0;
+        const auto storeAtEnd = [&] { book(*m_data, u"E%1"_s.arg(++serial), u"31.12.2030"_s, u"5"_s, Anfangsbestand); };
+        const auto deleteLast = [&] {
+            kasse.last();
+            kasse.deleteRecord();
+        };
+        // The first store and delete of a session may build what later ones reuse.
+        storeAtEnd();
+        deleteLast();
+        const Work stored = workOf(db, storeAtEnd);
+        works.emplace_back(stored, workOf(db, deleteLast));
+        QCOMPARE(kasse.recordCount(), n);
+        QCOMPARE(journal().constLast(), u"N%1 %1 %1"_s.arg(n));
+    }
+    QCOMPARE(works[1].first.steps, works[0].first.steps);
+    QCOMPARE(works[1].first.written, works[0].first.written);
+    QCOMPARE(works[1].second.steps, works[0].second.steps);
+    QCOMPARE(works[1].second.written, works[0].second.written);
+}
+
+void TstRunningBalance::aChangeRewritesFromTheEarlierOfItsTwoPlaces_data()
+{
+    QTest::addColumn<QString>("belegNr");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("rewritten");
+
+    QTest::newRow("amount changed") << u"N4"_s << u"Buchungsbetrag"_s << u"3"_s
+                                    << QStringList({u"N4"_s, u"N5"_s, u"N6"_s, u"N7"_s, u"N8"_s, u"N9"_s, u"N10"_s});
+    // Dated like N7 and N2, ordered by Nr among them: N3 goes before N7, N8 after N2; the moved
+    // booking takes its new number from the walk.
+    QTest::newRow("moved later") << u"N3"_s << u"Datum"_s << u"07.01.2007"_s
+                                 << QStringList({u"N3"_s, u"N4"_s, u"N5"_s, u"N6"_s, u"N3"_s});
+    QTest::newRow("moved earlier") << u"N8"_s << u"Datum"_s << u"02.01.2007"_s
+                                   << QStringList({u"N8"_s, u"N8"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"N6"_s, u"N7"_s});
+    QTest::newRow("text changed") << u"N5"_s << u"Text"_s << u"Wechselgeld"_s << QStringList({u"N5"_s});
+}
+
+// The booking itself is stored by the cursor; the walk then rewrites the bookings between its
+// old and its new place, and after them only those whose balance changed.
+void TstRunningBalance::aChangeRewritesFromTheEarlierOfItsTwoPlaces()
+{
+    QFETCH(QString, belegNr);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, rewritten);
+
+    openNumberedJournal(10);
+    Database &db = *m_data->database();
+    db.execute(u"CREATE TEMP TABLE rewritten (belegNr TEXT)"_s);
+    db.execute(u"CREATE TEMP TRIGGER noted AFTER UPDATE OF \"lfdNr\", \"Zeilenbestand\" ON \"KASSE\""
+               " BEGIN INSERT INTO rewritten VALUES (NEW.\"BelegNr\"); END"_s);
+    QVERIFY(locate(belegNr));
+    m_data->KasseTable.edit();
+    m_data->KasseTable.fieldByName(field).setAsString(value);
+    m_data->KasseTable.post();
+
+    QStringList noted;
+    for (Statement rows = db.prepare(u"SELECT belegNr FROM rewritten ORDER BY rowid"_s); rows.step();)
+        noted << rows.text(0);
+    QCOMPARE(noted, rewritten);
+    QCOMPARE(journal(), expectedJournal(db, Beispielfirma));
 }
 
 QTEST_MAIN(TstRunningBalance)

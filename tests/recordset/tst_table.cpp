@@ -52,6 +52,8 @@ private slots:
     void postOfVanishedRowFails();
     void firstReadWhileEditingKeepsChanges();
     void refreshShowsRowsOfOtherCursor();
+    void followerTakesTheLeadersWrites_data();
+    void followerTakesTheLeadersWrites();
     void filterComparesDates();
     void unreadableFilterKeepsRows();
     void storesTextCutToWidth();
@@ -518,6 +520,63 @@ void TstTable::refreshShowsRowsOfOtherCursor()
     QCOMPARE(m_kasse->fieldByName(u"Text"_s).asString(), u"neu"_s);
     QCOMPARE(m_kasse->position(), 3);
     QCOMPARE(walk(*m_kasse, u"BelegNr"_s), (QStringList{u"B0"_s, u"B2"_s, u"B1"_s, u"B3"_s, u"B4"_s}));
+}
+
+void TstTable::followerTakesTheLeadersWrites_data()
+{
+    QTest::addColumn<QString>("belegNr");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("followerOn");
+    QTest::addColumn<QStringList>("followerRows");
+
+    // An empty receipt number appends a new booking dated value; an empty field deletes.
+    QTest::newRow("new row before the current one") << QString() << u"Datum"_s << u"01.02.2007"_s << u"B3"_s
+                                                    << QStringList{u"NEU"_s, u"B2"_s, u"B1"_s, u"B3"_s, u"B4"_s};
+    QTest::newRow("row moved behind the current one") << u"B2"_s << u"Datum"_s << u"05.04.2007"_s << u"B3"_s
+                                                      << QStringList{u"B1"_s, u"B3"_s, u"B4"_s, u"B2"_s};
+    QTest::newRow("row moved to another company") << u"B1"_s << u"Firma_ID"_s << u"2"_s << u"B3"_s
+                                                  << QStringList{u"B2"_s, u"B3"_s, u"B4"_s};
+    QTest::newRow("text changed") << u"B1"_s << u"Text"_s << u"neu"_s << u"B3"_s
+                                  << QStringList{u"B2"_s, u"B1"_s, u"B3"_s, u"B4"_s};
+    QTest::newRow("row deleted before the current one") << u"B1"_s << QString() << QString() << u"B3"_s
+                                                        << QStringList{u"B2"_s, u"B3"_s, u"B4"_s};
+    QTest::newRow("current row deleted") << u"B3"_s << QString() << QString() << u"B4"_s
+                                         << QStringList{u"B2"_s, u"B1"_s, u"B4"_s};
+}
+
+// A follower shows its leader's stores and deletes in its own order without a refresh and stays
+// on its row while rows before it come and go.
+void TstTable::followerTakesTheLeadersWrites()
+{
+    QFETCH(QString, belegNr);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, followerOn);
+    QFETCH(QStringList, followerRows);
+
+    std::unique_ptr<Table> follower = bookingCursor();
+    m_kasse->addFollower(follower.get());
+    follower->moveTo(2);
+    if (belegNr.isEmpty()) {
+        m_kasse->append();
+        m_kasse->fieldByName(u"BelegNr"_s).setAsString(u"NEU"_s);
+    } else {
+        QVERIFY(m_kasse->locate(u"BelegNr"_s, belegNr));
+        m_kasse->edit();
+    }
+    if (field.isEmpty()) {
+        m_kasse->deleteRecord();
+    } else {
+        m_kasse->fieldByName(field).setAsString(value);
+        m_kasse->post();
+    }
+
+    QCOMPARE(follower->fieldByName(u"BelegNr"_s).asString(), followerOn);
+    QCOMPARE(follower->recordCount(), int(followerRows.size()));
+    QCOMPARE(walk(*follower, u"BelegNr"_s), followerRows);
+    m_kasse.reset();
+    QCOMPARE(follower->recordCount(), int(followerRows.size()));
 }
 
 void TstTable::filterComparesDates()
