@@ -137,10 +137,14 @@ void TDataForm::attachHandlers()
     KasseTable.beforePost = [this](Table &t) { KasseTableBeforePost(t); };
     KasseTable.afterPost = [this](Table &t) { KasseTableAfterPost(t); };
     KasseTable.afterDelete = [this](Table &t) { KasseTableAfterDelete(t); };
-    KasseTable.beforeDelete = [this](Table &t) {
+    // Bookings deleted with their company pass the same hook as a single delete: logged, and
+    // refused inside a locked period.
+    const Table::Event bookingDeleted = [this](Table &t) {
         if (bookingChangeHook)
             bookingChangeHook->beforeDelete(t);
     };
+    KasseTable.beforeDelete = bookingDeleted;
+    EditKasseTable.beforeDelete = bookingDeleted;
     KontenTable.afterInsert = [this](Table &t) { KontenTableAfterInsert(t); };
     KontenTable.beforePost = [this](Table &t) { KontenTableBeforePost(t); };
     GrpLinkTable.beforePost = [this](Table &t) { GrpLinkTableBeforePost(t); };

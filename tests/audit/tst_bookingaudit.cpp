@@ -33,6 +33,7 @@ private slots:
     void theLockRefusesWhatTouchesALockedDay_data();
     void theLockRefusesWhatTouchesALockedDay();
     void theLockOnlyMovesForward();
+    void bookingsDeletedWithTheirCompanyAreLoggedAndLocked();
     void aNegativeBalanceIsWarnedOf_data();
     void aNegativeBalanceIsWarnedOf();
 };
@@ -153,6 +154,34 @@ void TstBookingAudit::theLockOnlyMovesForward()
     QCOMPARE(lock.lockDate(Beispielfirma), std::optional<QDate>(LockDate.addDays(1)));
     // Another company keeps its own cash book open.
     QCOMPARE(lock.lockDate(Beispielfirma + 1), std::nullopt);
+}
+
+// Deleting a company deletes its bookings: each is logged, and a locked cash book keeps its
+// company.
+void TstBookingAudit::bookingsDeletedWithTheirCompanyAreLoggedAndLocked()
+{
+    AuditFixture f;
+    book(f.data, u"A-1"_s, u"01.03.2007"_s, u"100"_s, Anfangsbestand);
+    book(f.data, u"A-2"_s, u"02.04.2007"_s, u"10"_s, Erloese19);
+    PeriodLock(*f.data.database()).lock(Beispielfirma, LockDate);
+    const QStringList entriesBefore = f.entries();
+
+    f.ui.confirmations = {true};
+    QCOMPARE(errorOf([&] { f.data.FirmaTable.deleteRecord(); }),
+             u"Das Kassenbuch ist bis zum 31.03.2007 festgeschrieben. Buchungen mit einem Datum bis zu diesem Tag "
+             u"können nicht mehr erfasst, geändert oder gelöscht werden."_s);
+    QCOMPARE(f.entries(), entriesBefore);
+    QCOMPARE(f.bookings(), 2);
+    QCOMPARE(f.data.FirmaTable.recordCount(), 1);
+
+    f.data.database()->execute(u"DELETE FROM \"FESTSCHREIBUNG\""_s);
+    f.ui.confirmations = {true};
+    f.data.FirmaTable.deleteRecord();
+    QCOMPARE(f.bookings(), 0);
+    const QStringList added = f.entries().mid(entriesBefore.size());
+    QCOMPARE(added.size(), 2);
+    for (const QString &entry : added)
+        QVERIFY2(entry.contains(u" gelöscht "_s), qPrintable(entry));
 }
 
 void TstBookingAudit::aNegativeBalanceIsWarnedOf_data()
