@@ -11,7 +11,7 @@ namespace {
 const QString HelpFileName = QStringLiteral("kasse.hlp");
 const QString PackageName = QStringLiteral("vuno-kassenbuch");
 
-// The base directory specification: a relative value is to be ignored like an unset one.
+// A relative XDG_DATA_HOME is ignored like an unset one, as desktop programs treat it.
 QString userDataHome(const ProgramDirectory::Environment &environment)
 {
     const QString configured = environment(QStringLiteral("XDG_DATA_HOME"));

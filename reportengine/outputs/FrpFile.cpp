@@ -56,19 +56,19 @@ void checkText(const QString &text)
         beyondLimits(QStringLiteral("an item has ") + problem);
 }
 
-// A colour as the engine writes it (QDataStream's form: spec, alpha, red, green, blue, padding):
-// RGB, or invalid for no fill. Read field by field, since QColor's own reading takes any spec
-// byte, which would carry a spec Qt does not know and components out of range into the renderer.
+// A colour as the engine writes it (QDataStream's form: colour model, alpha, red, green, blue,
+// padding): RGB, or invalid for no fill. Read field by field, since QColor's own reading takes any
+// model byte, which would carry a model Qt does not know and components out of range into the renderer.
 QColor readColor(QDataStream &in, bool mayBeInvalid)
 {
-    qint8 spec = 0;
+    qint8 model = 0;
     quint16 alpha = 0, red = 0, green = 0, blue = 0, padding = 0;
-    in >> spec >> alpha >> red >> green >> blue >> padding;
+    in >> model >> alpha >> red >> green >> blue >> padding;
     if (in.status() != QDataStream::Ok)
         return {};
-    if (spec == qint8(QColor::Rgb))
+    if (model == qint8(QColor::Rgb))
         return QColor::fromRgba64(red, green, blue, alpha);
-    if (spec != qint8(QColor::Invalid) || !mayBeInvalid)
+    if (model != qint8(QColor::Invalid) || !mayBeInvalid)
         unsupported();
     return {};
 }

@@ -65,11 +65,11 @@ private slots:
         const QString unsupported = u"Unsupported FRP format"_s;
 
         QByteArray colour = bytesOf(onePage(u"x"_s));
-        // The text colour, black as the engine writes it: spec RGB, alpha, red, green, blue, pad.
+        // The text colour, black as the engine writes it: model RGB, alpha, red, green, blue, pad.
         const QByteArray black = QByteArray::fromHex("01ffff0000000000000000");
         const qsizetype at = colour.indexOf(black);
         QVERIFY(at > 0);
-        colour[at] = 7; // no colour spec Qt knows
+        colour[at] = 7; // no colour model Qt knows
         QTest::newRow("invalid colour for the renderer") << colour << unsupported;
 
         QTest::newRow("four billion styles")
