@@ -130,8 +130,8 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     int fontStyle = -1;
     FrameLines frames(painter, dotsPerMm);
-    for (int i = 0; i < int(page.items.size()); ++i) {
-        const Primitive &p = page.items[size_t(i)];
+    for (int i = 0; i < int(page.itemCount()); ++i) {
+        const Primitive p = page.item(size_t(i));
         const Style &style = report.styleOf(p);
         const QRectF box(p.x * dotsPerMm, p.y * dotsPerMmY, p.width * dotsPerMm, p.height * dotsPerMmY);
         switch (p.kind) {

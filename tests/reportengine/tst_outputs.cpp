@@ -75,9 +75,9 @@ PreparedReport chartPage(ChartType type, bool withRows = true)
     return prepare(listWithSummary(u"Betrag"_s, {chart}), datasets, u"D"_s);
 }
 
-const Primitive &chartItem(const PreparedReport &report)
+Primitive chartItem(const PreparedReport &report)
 {
-    for (const Primitive &p : report.pages.front().items) {
+    for (const Primitive &p : report.pages.front().items()) {
         if (p.kind == ObjectKind::Chart)
             return p;
     }
@@ -141,10 +141,14 @@ private slots:
         QFETCH(bool, withRows);
         const PreparedReport report = chartPage(ChartType(type), withRows);
         PreparedReport without = report;
-        std::erase_if(without.pages.front().items, [](const Primitive &p) { return p.kind == ObjectKind::Chart; });
+        without.pages.front() = PreparedPage(report.pages.front().width, report.pages.front().height);
+        for (const Primitive &p : report.pages.front().items()) {
+            if (p.kind != ObjectKind::Chart)
+                without.pages.front().add(p);
+        }
         const QImage with = rendered(report);
         const QImage plain = rendered(without);
-        const Primitive &chart = chartItem(report);
+        const Primitive chart = chartItem(report);
         const QRect box = QRectF(chart.x * 4, chart.y * 4, chart.width * 4, chart.height * 4).toAlignedRect();
         int inside = 0;
         for (int y = 0; y < with.height(); ++y) {
