@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FrpFile.h"
 #include "HtmlExport.h"
+#include "PageFonts.h"
 #include "PageRenderer.h"
 #include "PdfExport.h"
 #include "PageView.h"
@@ -114,6 +115,62 @@ private:
     std::vector<const ReportExport *> m_exports{&m_text, &m_rtf, &m_csv, &m_html, &m_pdf, &m_xlsx};
 
 private slots:
+    void oneLineTextStandsWhereTheBoxLayoutPutsIt_data()
+    {
+        QTest::addColumn<int>("hAlign");
+        QTest::addColumn<int>("vAlign");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("left, top") << int(HAlign::Left) << int(VAlign::Top) << u"Bürobedarf"_s;
+        QTest::newRow("right, middle") << int(HAlign::Right) << int(VAlign::Middle) << u"-1.234,56 €"_s;
+        QTest::newRow("centred, bottom") << int(HAlign::Center) << int(VAlign::Bottom) << u"Seite 3 von 12"_s;
+        QTest::newRow("elided, right") << int(HAlign::Right) << int(VAlign::Top) << u"Geldtransit an B…"_s;
+    }
+
+    // A fitted line is drawn from its baseline, not through the painter's box layout: it must
+    // stand exactly where that layout puts it, pixel for pixel.
+    void oneLineTextStandsWhereTheBoxLayoutPutsIt()
+    {
+        QFETCH(int, hAlign);
+        QFETCH(int, vAlign);
+        QFETCH(QString, text);
+        PreparedReport report;
+        Style style;
+        style.hAlign = HAlign(hAlign);
+        style.vAlign = VAlign(vAlign);
+        report.styles.push_back(style);
+        Primitive item;
+        item.x = 10.3f, item.y = 7.7f, item.width = 45, item.height = 9;
+        item.text = text;
+        PreparedPage page(80, 30);
+        page.add(item);
+        report.pages.push_back(page);
+        const auto image = [] {
+            QImage image(80 * 20, 30 * 20, QImage::Format_RGB32);
+            image.setDotsPerMeterX(20000);
+            image.setDotsPerMeterY(20000);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage drawn = image(), expected = image();
+        {
+            QPainter painter(&drawn);
+            PageRenderer::paint(painter, report, report.pages.front(), {}, -1, PageRenderer::Texts::Fitted);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setFont(toQFont(style.font));
+            const int flags = Qt::TextDontClip
+                              | (hAlign == int(HAlign::Right) ? Qt::AlignRight : hAlign == int(HAlign::Center) ? Qt::AlignHCenter : Qt::AlignLeft)
+                              | (vAlign == int(VAlign::Bottom) ? Qt::AlignBottom : vAlign == int(VAlign::Middle) ? Qt::AlignVCenter : Qt::AlignTop);
+            const double pad = TextPadding * 20;
+            painter.drawText(QRectF(item.x * 20 + pad, item.y * 20, item.width * 20 - 2 * pad, item.height * 20), flags, text);
+        }
+        QVERIFY(drawn != image());
+        QCOMPARE(drawn, expected);
+    }
+
     void preparedReportFileReadsBackEqual()
     {
         QVERIFY(m_report.pageCount() >= 3);
