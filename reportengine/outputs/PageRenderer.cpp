@@ -94,6 +94,14 @@ private:
     std::vector<Line> m_lines;
 };
 
+// A fitted text without a line break is one line: fitting broke every text that needs more. A
+// wrapped one is left to the box layout unless it stands at the left, where the two agree.
+bool isOneLine(const QString &text, const Style &style, PageRenderer::Texts texts)
+{
+    return texts == PageRenderer::Texts::Fitted && (!style.wordWrap || style.hAlign == HAlign::Left)
+           && !text.contains(QLatin1Char('\n'));
+}
+
 // A fitted text of one line, placed in its box as the painter's box layout places it, but drawn
 // from its baseline: breaking it into lines is work a fitted line does not need.
 void drawLine(QPainter &painter, const QFontMetricsF &metrics, const Style &style, const QRectF &box, const QString &text)
@@ -196,7 +204,7 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
                 painter.setPen(style.color);
                 const double pad = TextPadding * dotsPerMm;
                 const QRectF area = box.adjusted(pad, 0, -pad, 0);
-                if (texts == Texts::Fitted && !style.wordWrap && !p.text.contains(QLatin1Char('\n')))
+                if (isOneLine(p.text, style, texts))
                     drawLine(painter, *metrics, style, area, p.text);
                 else
                     painter.drawText(area, alignment(style, texts), p.text);

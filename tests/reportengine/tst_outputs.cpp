@@ -120,10 +120,12 @@ private slots:
         QTest::addColumn<int>("hAlign");
         QTest::addColumn<int>("vAlign");
         QTest::addColumn<QString>("text");
-        QTest::newRow("left, top") << int(HAlign::Left) << int(VAlign::Top) << u"Bürobedarf"_s;
-        QTest::newRow("right, middle") << int(HAlign::Right) << int(VAlign::Middle) << u"-1.234,56 €"_s;
-        QTest::newRow("centred, bottom") << int(HAlign::Center) << int(VAlign::Bottom) << u"Seite 3 von 12"_s;
-        QTest::newRow("elided, right") << int(HAlign::Right) << int(VAlign::Top) << u"Geldtransit an B…"_s;
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("left, top") << int(HAlign::Left) << int(VAlign::Top) << u"Bürobedarf"_s << false;
+        QTest::newRow("right, middle") << int(HAlign::Right) << int(VAlign::Middle) << u"-1.234,56 €"_s << false;
+        QTest::newRow("centred, bottom") << int(HAlign::Center) << int(VAlign::Bottom) << u"Seite 3 von 12"_s << false;
+        QTest::newRow("elided, right") << int(HAlign::Right) << int(VAlign::Top) << u"Geldtransit an B…"_s << false;
+        QTest::newRow("wrapped, one line") << int(HAlign::Left) << int(VAlign::Middle) << u"Geldtransit an Bank"_s << true;
     }
 
     // A fitted line is drawn from its baseline, not through the painter's box layout: it must
@@ -133,8 +135,10 @@ private slots:
         QFETCH(int, hAlign);
         QFETCH(int, vAlign);
         QFETCH(QString, text);
+        QFETCH(bool, wrapped);
         PreparedReport report;
         Style style;
+        style.wordWrap = wrapped;
         style.hAlign = HAlign(hAlign);
         style.vAlign = VAlign(vAlign);
         report.styles.push_back(style);
@@ -161,7 +165,7 @@ private slots:
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setRenderHint(QPainter::TextAntialiasing, true);
             painter.setFont(toQFont(style.font));
-            const int flags = Qt::TextDontClip
+            const int flags = Qt::TextDontClip | (wrapped ? Qt::TextWordWrap : 0)
                               | (hAlign == int(HAlign::Right) ? Qt::AlignRight : hAlign == int(HAlign::Center) ? Qt::AlignHCenter : Qt::AlignLeft)
                               | (vAlign == int(VAlign::Bottom) ? Qt::AlignBottom : vAlign == int(VAlign::Middle) ? Qt::AlignVCenter : Qt::AlignTop);
             const double pad = TextPadding * 20;
