@@ -88,7 +88,7 @@ Figure measure(int n)
     Clock clock;
     BookingAudit audit(data, ui, formats, clock);
     const QDate end = QDate(2000, 1, 1).addDays((n - 1) / 8 + 1);
-    const int runs = n >= 1000000 ? 15 : 41;
+    const int runs = n >= 1000000 ? 21 : 101;
     std::vector<StoreCost> withLog;
     std::vector<StoreCost> withoutLog;
     int serial = 0;
