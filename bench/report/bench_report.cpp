@@ -123,7 +123,7 @@ void textsAsPdf(const report::PreparedReport &prepared, const QString &path)
     for (size_t i = 0; i < prepared.pages.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        for (const report::Primitive &p : prepared.pages[i].items) {
+        for (const report::Primitive &p : prepared.pages[i].items()) {
             if (p.kind != report::ObjectKind::Text || p.text.isEmpty())
                 continue;
             if (p.style != fontStyle) {

@@ -225,7 +225,7 @@ PreparedReport DesignerCanvas::sheet(const std::function<QRectF(const ObjectRef 
 {
     const ReportTemplate &t = m_document.reportTemplate();
     PreparedReport sheet;
-    PreparedPage page{t.page.width, pageHeight(), {}};
+    PreparedPage page(t.page.width, pageHeight());
     for (const BandArea &area : layout()) {
         const auto &objects = m_document.band(area.band)->objects;
         for (int i = 0; i < int(objects.size()); ++i) {
@@ -245,7 +245,7 @@ PreparedReport DesignerCanvas::sheet(const std::function<QRectF(const ObjectRef 
                 sheet.charts.push_back(PreparedChart::placeholder(o.chart));
                 p.chart = int(sheet.charts.size()) - 1;
             }
-            page.items.push_back(p);
+            page.add(p);
         }
     }
     sheet.pages.push_back(page);
@@ -292,7 +292,7 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
     };
     const PreparedReport drawn = sheet(boxOf);
     painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
-    for (const Primitive &p : drawn.pages.front().items) {
+    for (const Primitive &p : drawn.pages.front().items()) {
         if (p.kind == ObjectKind::Text || p.kind == ObjectKind::Picture)
             painter.drawRect(painted({p.x, p.y, p.width, p.height}));
     }

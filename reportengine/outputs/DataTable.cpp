@@ -17,7 +17,7 @@ QStringList groupColumns(const PreparedReport &report)
 {
     QStringList columns;
     for (const PreparedPage &page : report.pages) {
-        for (const Primitive &p : page.items) {
+        for (const Primitive &p : page.items()) {
             if (isData(p, BandKind::GroupHeader) && !columns.contains(report.tagOf(p)))
                 columns << report.tagOf(p);
         }
@@ -51,7 +51,9 @@ DataTable DataTable::of(const PreparedReport &report)
         row.clear();
     };
     for (const PreparedPage &page : report.pages) {
-        for (const Primitive &p : page.items) {
+        // The row points into the page's items until it is flushed at the page's end.
+        const std::vector<Primitive> items = page.items();
+        for (const Primitive &p : items) {
             if (isData(p, BandKind::GroupHeader)) {
                 flush();
                 group[report.tagOf(p)] = p.raw;

@@ -153,8 +153,9 @@ PreparedPage readPage(QDataStream &in, quint32 version, const PreparedReport &re
     const quint32 items = readCount(in, MaxItems, "items on a page");
     qsizetype text = 0;
     for (quint32 k = 0; k < items && in.status() == QDataStream::Ok; ++k) {
-        page.items.push_back(readPrimitive(in, version, report, page));
-        text += page.items.back().text.size();
+        const Primitive item = readPrimitive(in, version, report, page);
+        page.add(item);
+        text += item.text.size();
         if (text > MaxPageText)
             beyondLimits(QStringLiteral("a page holds more than %1 characters of text").arg(MaxPageText));
     }
@@ -211,8 +212,8 @@ void FrpFile::save(const PreparedReport &report, const QString &path)
         writeChart(out, c);
     out << quint32(report.pages.size());
     for (const PreparedPage &page : report.pages) {
-        out << page.width << page.height << quint32(page.items.size());
-        for (const Primitive &p : page.items)
+        out << page.width << page.height << quint32(page.itemCount());
+        for (const Primitive &p : page.items())
             out << quint8(p.kind) << quint8(p.band) << p.style << p.tag << p.row << p.picture << p.chart << p.x << p.y
                 << p.width << p.height << p.text << p.raw;
     }

@@ -15,10 +15,10 @@ constexpr double LabelShare = 0.6;
 
 } // namespace
 
-PageLines::PageLines(const PreparedReport &report, const PreparedPage &page)
+PageLines::PageLines(const PreparedReport &report, const PreparedPage &page) : m_items(page.items())
 {
     std::vector<const Primitive *> texts;
-    for (const Primitive &p : page.items) {
+    for (const Primitive &p : m_items) {
         if (p.kind == ObjectKind::Chart)
             addChartTable(report, p);
         else if (p.kind == ObjectKind::Text && !p.text.isEmpty())

@@ -32,6 +32,7 @@ public:
 private:
     void addChartTable(const PreparedReport &report, const Primitive &chart);
 
+    std::vector<Primitive> m_items;
     std::deque<Primitive> m_chartItems;
     std::vector<PageLine> m_lines;
 };

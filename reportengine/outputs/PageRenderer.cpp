@@ -3,12 +3,14 @@
 #include "ChartData.h"
 #include "PageFonts.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kb::report {
@@ -92,6 +94,31 @@ private:
     std::vector<Line> m_lines;
 };
 
+// A fitted text without a line break is one line: fitting broke every text that needs more. A
+// wrapped one is left to the box layout unless it stands at the left, where the two agree.
+bool isOneLine(const QString &text, const Style &style, PageRenderer::Texts texts)
+{
+    return texts == PageRenderer::Texts::Fitted && (!style.wordWrap || style.hAlign == HAlign::Left)
+           && !text.contains(QLatin1Char('\n'));
+}
+
+// A fitted text of one line, placed in its box as the painter's box layout places it, but drawn
+// from its baseline: breaking it into lines is work a fitted line does not need.
+void drawLine(QPainter &painter, const QFontMetricsF &metrics, const Style &style, const QRectF &box, const QString &text)
+{
+    double x = box.x();
+    if (style.hAlign != HAlign::Left) {
+        const double spare = box.width() - metrics.horizontalAdvance(text);
+        x += style.hAlign == HAlign::Right ? spare : spare / 2;
+    }
+    double y = box.y();
+    if (style.vAlign != VAlign::Top) {
+        const double spare = box.height() - metrics.ascent() - metrics.descent();
+        y += style.vAlign == VAlign::Bottom ? spare : spare / 2;
+    }
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+}
+
 void drawPicture(QPainter &painter, const Picture &picture, const QRectF &box)
 {
     if (picture.type == QLatin1String("svg")) {
@@ -129,9 +156,10 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     int fontStyle = -1;
+    std::optional<QFontMetricsF> metrics;
     FrameLines frames(painter, dotsPerMm);
-    for (int i = 0; i < int(page.items.size()); ++i) {
-        const Primitive &p = page.items[size_t(i)];
+    for (int i = 0; i < int(page.itemCount()); ++i) {
+        const Primitive p = page.item(size_t(i));
         const Style &style = report.styleOf(p);
         const QRectF box(p.x * dotsPerMm, p.y * dotsPerMmY, p.width * dotsPerMm, p.height * dotsPerMmY);
         switch (p.kind) {
@@ -170,11 +198,16 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
                 // Switching fonts is what costs in a PDF; items in a row mostly share theirs.
                 if (p.style != fontStyle) {
                     painter.setFont(toQFont(style.font));
+                    metrics.emplace(painter.font(), painter.device());
                     fontStyle = p.style;
                 }
                 painter.setPen(style.color);
                 const double pad = TextPadding * dotsPerMm;
-                painter.drawText(box.adjusted(pad, 0, -pad, 0), alignment(style, texts), p.text);
+                const QRectF area = box.adjusted(pad, 0, -pad, 0);
+                if (isOneLine(p.text, style, texts))
+                    drawLine(painter, *metrics, style, area, p.text);
+                else
+                    painter.drawText(area, alignment(style, texts), p.text);
             }
             frames.add(style.frame, box);
             break;

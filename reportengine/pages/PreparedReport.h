@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreparedPage.h"
 #include "ReportTemplate.h"
 #include "Value.h"
 
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace kb::report {
-
-// The band an item of a prepared page came from.
-enum class BandKind : quint8 {
-    PageHeader, Title, ColumnHeader, BroughtForward, GroupHeader, Detail, GroupFooter, Summary,
-    CarriedForward, PageFooter
-};
 
 // How an item is drawn; shared by every item that looks alike.
 struct Style
@@ -28,32 +23,6 @@ struct Style
     Frame frame;
     double lineWidth = 0.2;
     bool operator==(const Style &) const = default;
-};
-
-// One positioned item of a prepared page (millimetres from the page's top left), tagged with the
-// band, the data row (-1 outside detail bands), the object's tag name and the raw value, so that
-// data exports keep numbers as numbers.
-struct Primitive
-{
-    ObjectKind kind = ObjectKind::Text;
-    BandKind band = BandKind::Detail;
-    qint32 style = 0;
-    qint32 tag = -1;     // index into PreparedReport::tags
-    qint32 row = -1;
-    qint32 picture = -1; // index into PreparedReport::pictures
-    qint32 chart = -1;   // index into PreparedReport::charts
-    float x = 0, y = 0, width = 0, height = 0;
-    QString text;
-    Value raw;
-    bool operator==(const Primitive &) const = default;
-};
-
-struct PreparedPage
-{
-    double width = 210.0;
-    double height = 297.0;
-    std::vector<Primitive> items;
-    bool operator==(const PreparedPage &) const = default;
 };
 
 struct Picture

@@ -92,7 +92,10 @@ void ChartCollection::resolve(PreparedReport &out) const
         const auto [at, fresh] = made.try_emplace({placed.chart, placed.instance}, int(out.charts.size()));
         if (fresh)
             out.charts.push_back(prepared(m_charts[size_t(placed.chart)], placed.instance));
-        out.pages[placed.page].items[placed.item].chart = at->second;
+        PreparedPage &page = out.pages[placed.page];
+        Primitive item = page.item(placed.item);
+        item.chart = at->second;
+        page.setItem(placed.item, item);
     }
 }
 

@@ -12,11 +12,12 @@ Paging::Paging(const ReportTemplate &report, PreparedReport &out, double pageFoo
 
 int Paging::beginPage()
 {
-    PreparedPage page;
-    page.width = m_report.page.width;
-    page.height = m_report.page.height;
+    PreparedPage page(m_report.page.width, m_report.page.height);
     // Pages of a report hold about as many items as the one before: no regrowth per page.
-    page.items.reserve(m_out.pages.empty() ? 64 : m_out.pages.back().items.size() + 16);
+    if (!m_out.pages.empty()) {
+        m_out.pages.back().squeeze();
+        page.reserveLike(m_out.pages.back());
+    }
     m_out.pages.push_back(std::move(page));
     m_y = m_report.page.marginTop;
     m_bodyTop = std::numeric_limits<double>::infinity();
@@ -44,7 +45,7 @@ double Paging::heightOf(const CompiledBand &band, const std::vector<ObjectText> 
 size_t Paging::place(const CompiledBand &band, std::vector<ObjectText> &texts, double top, double height, int row)
 {
     PreparedPage &page = m_out.pages.back();
-    const size_t first = page.items.size();
+    const size_t first = page.itemCount();
     const double grow = height - band.band->height;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const CompiledObject &c = band.objects[i];
@@ -66,7 +67,7 @@ size_t Paging::place(const CompiledBand &band, std::vector<ObjectText> &texts, d
             p.raw = std::move(texts[i].raw);
             m_fit.apply(p, m_out);
         }
-        page.items.push_back(std::move(p));
+        page.add(p);
     }
     return first;
 }

@@ -24,18 +24,22 @@ void SecondPass::resolve(PreparedReport &out, TextFit &fit)
 {
     for (const Deferred &d : m_deferred) {
         m_current = &d;
-        Primitive &p = out.pages[d.page].items[d.item];
+        PreparedPage &page = out.pages[d.page];
+        Primitive p = page.item(d.item);
         try {
             ObjectText text = evaluateText(*d.object, d.segments, *this);
             p.text = std::move(text.text);
             p.raw = std::move(text.raw);
             fit.apply(p, out);
+            page.setItem(d.item, p);
         } catch (const Error &e) {
             m_current = nullptr;
             throw objectError(*d.object, e);
         }
     }
     m_current = nullptr;
+    for (PreparedPage &page : out.pages)
+        page.squeeze();
 }
 
 } // namespace kb::report

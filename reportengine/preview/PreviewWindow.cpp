@@ -289,7 +289,7 @@ int PreviewWindow::find(const QString &text)
     m_hit = -1;
     if (!text.isEmpty()) {
         for (int page = 0; page < m_report.pageCount(); ++page) {
-            const auto &items = m_report.pages[size_t(page)].items;
+            const std::vector<Primitive> items = m_report.pages[size_t(page)].items();
             for (int i = 0; i < int(items.size()); ++i) {
                 // A wrapped text is found across its line breaks.
                 if (items[size_t(i)].kind == ObjectKind::Text
@@ -326,7 +326,7 @@ void PreviewWindow::showHit()
     m_view->setHighlights(m_hits, current);
     if (m_hit < 0)
         return;
-    m_view->showPage(current.first, m_report.pages[size_t(current.first)].items[size_t(current.second)].y);
+    m_view->showPage(current.first, m_report.pages[size_t(current.first)].item(size_t(current.second)).y);
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(currentPage() + 1);
 }

@@ -143,7 +143,7 @@ void TstAuditCommands::theLogOfThePeriodIsPrinted()
     QStringList cells;
     ui.expectDialog(u"PreviewWindow"_s, [&](QDialog &) {
         const report::PreparedReport &shown = program.dataForm().Reports->frReport1.preparedReport();
-        for (const report::Primitive &item : shown.pages.at(0).items) {
+        for (const report::Primitive &item : shown.pages.at(0).items()) {
             if (item.band == report::BandKind::Detail)
                 cells << QString(item.text).replace(u'\n', u' '); // wrapped lines
         }

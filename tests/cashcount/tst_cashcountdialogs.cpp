@@ -107,7 +107,7 @@ void type(QWidget &form, const QString &field, const QString &text)
 QString printed(const report::PreparedReport &prepared, const QString &object)
 {
     for (const report::PreparedPage &page : prepared.pages)
-        for (const report::Primitive &item : page.items)
+        for (const report::Primitive &item : page.items())
             if (prepared.tagOf(item) == object)
                 return item.raw.type() == report::Value::Type::String ? std::get<QString>(item.raw.data()) : item.text;
     return {};

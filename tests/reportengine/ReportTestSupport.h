@@ -71,7 +71,7 @@ inline QStringList texts(const report::PreparedPage &page, report::BandKind band
 {
     QStringList out;
     float y = -1;
-    for (const report::Primitive &p : page.items) {
+    for (const report::Primitive &p : page.items()) {
         if (p.band != band || p.kind != report::ObjectKind::Text)
             continue;
         if (p.y != y || out.isEmpty())

@@ -74,14 +74,14 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, text);
         const PreparedReport r = evaluate(expression);
-        QCOMPARE(r.pages.at(0).items.at(0).text, text);
+        QCOMPARE(r.pages.at(0).item(0).text, text);
     }
 
     void objectFormatAppliesToASingleExpression()
     {
         const PreparedReport r = evaluate(u"Betrag"_s, u"number:2"_s);
-        QCOMPARE(r.pages[0].items[0].text, u"12,50"_s);
-        QCOMPARE(r.pages[0].items[0].raw, Value(Money::fromUnits(125000)));
+        QCOMPARE(r.pages[0].item(0).text, u"12,50"_s);
+        QCOMPARE(r.pages[0].item(0).raw, Value(Money::fromUnits(125000)));
     }
 
     void errorsNameTheObjectAndTheExpression_data()
@@ -156,8 +156,8 @@ private slots:
 
     void expressionsWithinTheDepthLimitEvaluate()
     {
-        QCOMPARE(evaluate(u"1"_s + u" + 1"_s.repeated(200)).pages.at(0).items.at(0).text, u"201"_s);
-        QCOMPARE(evaluate(QString(200, u'(') + u"Anzahl"_s + QString(200, u')')).pages.at(0).items.at(0).text, u"3"_s);
+        QCOMPARE(evaluate(u"1"_s + u" + 1"_s.repeated(200)).pages.at(0).item(0).text, u"201"_s);
+        QCOMPARE(evaluate(QString(200, u'(') + u"Anzahl"_s + QString(200, u')')).pages.at(0).item(0).text, u"3"_s);
     }
 
     void errorsNameTheObjectAndTheExpression()
@@ -185,8 +185,8 @@ private slots:
         t.data.push_back(section);
         t.summary = Band{5, {textObject(u"Summe"_s, 0, 50, u"[SUM(0.1 + 0.2, report)]"_s)}};
         const PreparedReport r = prepare(t, datasets, u"D"_s);
-        QCOMPARE(r.pages.back().items.back().raw, Value(Money::fromInteger(300)));
-        QCOMPARE(r.pages.back().items.back().text, u"300,00 €"_s);
+        QCOMPARE(r.pages.back().items().back().raw, Value(Money::fromInteger(300)));
+        QCOMPARE(r.pages.back().items().back().text, u"300,00 €"_s);
     }
 };
 

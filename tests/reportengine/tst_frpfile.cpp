@@ -26,7 +26,7 @@ PreparedReport onePage(const QString &text, QRectF box = {10, 10, 50, 5})
     item.width = float(box.width());
     item.height = float(box.height());
     PreparedPage page;
-    page.items.push_back(item);
+    page.add(item);
     report.pages.push_back(page);
     return report;
 }

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FrpFile.h"
 #include "HtmlExport.h"
+#include "PageFonts.h"
 #include "PageRenderer.h"
 #include "PdfExport.h"
 #include "PageView.h"
@@ -75,9 +76,9 @@ PreparedReport chartPage(ChartType type, bool withRows = true)
     return prepare(listWithSummary(u"Betrag"_s, {chart}), datasets, u"D"_s);
 }
 
-const Primitive &chartItem(const PreparedReport &report)
+Primitive chartItem(const PreparedReport &report)
 {
-    for (const Primitive &p : report.pages.front().items) {
+    for (const Primitive &p : report.pages.front().items()) {
         if (p.kind == ObjectKind::Chart)
             return p;
     }
@@ -114,6 +115,66 @@ private:
     std::vector<const ReportExport *> m_exports{&m_text, &m_rtf, &m_csv, &m_html, &m_pdf, &m_xlsx};
 
 private slots:
+    void oneLineTextStandsWhereTheBoxLayoutPutsIt_data()
+    {
+        QTest::addColumn<int>("hAlign");
+        QTest::addColumn<int>("vAlign");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("left, top") << int(HAlign::Left) << int(VAlign::Top) << u"Bürobedarf"_s << false;
+        QTest::newRow("right, middle") << int(HAlign::Right) << int(VAlign::Middle) << u"-1.234,56 €"_s << false;
+        QTest::newRow("centred, bottom") << int(HAlign::Center) << int(VAlign::Bottom) << u"Seite 3 von 12"_s << false;
+        QTest::newRow("elided, right") << int(HAlign::Right) << int(VAlign::Top) << u"Geldtransit an B…"_s << false;
+        QTest::newRow("wrapped, one line") << int(HAlign::Left) << int(VAlign::Middle) << u"Geldtransit an Bank"_s << true;
+    }
+
+    // A fitted line is drawn from its baseline, not through the painter's box layout: it must
+    // stand exactly where that layout puts it, pixel for pixel.
+    void oneLineTextStandsWhereTheBoxLayoutPutsIt()
+    {
+        QFETCH(int, hAlign);
+        QFETCH(int, vAlign);
+        QFETCH(QString, text);
+        QFETCH(bool, wrapped);
+        PreparedReport report;
+        Style style;
+        style.wordWrap = wrapped;
+        style.hAlign = HAlign(hAlign);
+        style.vAlign = VAlign(vAlign);
+        report.styles.push_back(style);
+        Primitive item;
+        item.x = 10.3f, item.y = 7.7f, item.width = 45, item.height = 9;
+        item.text = text;
+        PreparedPage page(80, 30);
+        page.add(item);
+        report.pages.push_back(page);
+        const auto image = [] {
+            QImage image(80 * 20, 30 * 20, QImage::Format_RGB32);
+            image.setDotsPerMeterX(20000);
+            image.setDotsPerMeterY(20000);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage drawn = image(), expected = image();
+        {
+            QPainter painter(&drawn);
+            PageRenderer::paint(painter, report, report.pages.front(), {}, -1, PageRenderer::Texts::Fitted);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setFont(toQFont(style.font));
+            const int flags = Qt::TextDontClip | (wrapped ? Qt::TextWordWrap : 0)
+                              | (hAlign == int(HAlign::Right) ? Qt::AlignRight : hAlign == int(HAlign::Center) ? Qt::AlignHCenter : Qt::AlignLeft)
+                              | (vAlign == int(VAlign::Bottom) ? Qt::AlignBottom : vAlign == int(VAlign::Middle) ? Qt::AlignVCenter : Qt::AlignTop);
+            const double pad = TextPadding * 20;
+            painter.drawText(QRectF(item.x * 20 + pad, item.y * 20, item.width * 20 - 2 * pad, item.height * 20), flags, text);
+        }
+        QVERIFY(drawn != image());
+        QCOMPARE(drawn, expected);
+    }
+
     void preparedReportFileReadsBackEqual()
     {
         QVERIFY(m_report.pageCount() >= 3);
@@ -141,10 +202,14 @@ private slots:
         QFETCH(bool, withRows);
         const PreparedReport report = chartPage(ChartType(type), withRows);
         PreparedReport without = report;
-        std::erase_if(without.pages.front().items, [](const Primitive &p) { return p.kind == ObjectKind::Chart; });
+        without.pages.front() = PreparedPage(report.pages.front().width, report.pages.front().height);
+        for (const Primitive &p : report.pages.front().items()) {
+            if (p.kind != ObjectKind::Chart)
+                without.pages.front().add(p);
+        }
         const QImage with = rendered(report);
         const QImage plain = rendered(without);
-        const Primitive &chart = chartItem(report);
+        const Primitive chart = chartItem(report);
         const QRect box = QRectF(chart.x * 4, chart.y * 4, chart.width * 4, chart.height * 4).toAlignedRect();
         int inside = 0;
         for (int y = 0; y < with.height(); ++y) {

@@ -61,7 +61,7 @@ ReportTemplate carriedTemplate()
 Money detailSum(const PreparedPage &page)
 {
     Money sum;
-    for (const Primitive &p : page.items) {
+    for (const Primitive &p : page.items()) {
         if (p.band == BandKind::Detail && p.tag >= 0 && p.raw.type() == Value::Type::Money)
             sum += p.raw.toMoney();
     }
@@ -72,7 +72,7 @@ Money detailSum(const PreparedPage &page)
 QStringList charts(const PreparedReport &r, const PreparedPage &page, BandKind band)
 {
     QStringList out;
-    for (const Primitive &p : page.items) {
+    for (const Primitive &p : page.items()) {
         if (p.band != band || p.kind != ObjectKind::Chart)
             continue;
         QStringList slices;
@@ -123,7 +123,7 @@ private slots:
         const PreparedReport r = prepare(t, datasets, u"D"_s);
         const double reserved = t.page.height - t.page.marginBottom - 5 - 6;
         for (const PreparedPage &page : r.pages) {
-            for (const Primitive &p : page.items) {
+            for (const Primitive &p : page.items()) {
                 if (p.band == BandKind::Detail)
                     QVERIFY(p.y + p.height <= reserved + 0.001);
             }
@@ -230,7 +230,7 @@ private slots:
         text.wordWrap = true;
         text.stretch = true;
         const PreparedReport r = detailOnly(rows, Band{5, {text, textObject(u"Rand"_s, 30, 10, u"[LINE]"_s)}});
-        const auto &items = r.pages[0].items;
+        const std::vector<Primitive> items = r.pages[0].items();
         QCOMPARE(items[0].height, 5.0f);
         QVERIFY(items[2].height > 10.0f);
         QCOMPARE(items[3].height, items[2].height); // the neighbour grows with its row
@@ -247,9 +247,9 @@ private slots:
         QCOMPARE(r.pageCount(), 2);
         QCOMPARE(texts(r.pages[0], BandKind::GroupHeader), QStringList{u"Gruppe A"_s});
         QCOMPARE(texts(r.pages[1], BandKind::GroupHeader), (QStringList{u"Gruppe A"_s, u"Gruppe B"_s}));
-        const auto &top = r.pages[1].items.front();
+        const Primitive top = r.pages[1].item(0);
         QCOMPARE(top.band, BandKind::GroupHeader);
-        QCOMPARE(r.pages[1].items[1].text, texts(r.pages[1], BandKind::Detail).first());
+        QCOMPARE(r.pages[1].item(1).text, texts(r.pages[1], BandKind::Detail).first());
         QCOMPARE(texts(r.pages[1], BandKind::GroupFooter), (QStringList{u"Summe A"_s, u"Summe B"_s}));
     }
 
@@ -276,7 +276,7 @@ private slots:
         amount.hAlign = HAlign::Right;
         amount.format = u"number:2"_s;
         const PreparedReport r = detailOnly(rows, Band{5, {amount}});
-        const Primitive &p = r.pages[0].items[0];
+        const Primitive p = r.pages[0].item(0);
         QCOMPARE(p.text, u"9.999.999,99"_s);
         const double size = r.styleOf(p).font.size;
         QVERIFY2(size <= smallest + 1e-9 && size >= fontSize - 1e-9, qPrintable(QString::number(size)));
@@ -292,12 +292,12 @@ private slots:
         wrapped.wordWrap = true;
         wrapped.stretch = true;
         const PreparedReport r = detailOnly(rows, Band{5, {wrapped, textObject(u"Gekuerzt"_s, 30, 22, u"[Text]"_s)}});
-        const QStringList lines = r.pages[0].items[0].text.split(u'\n');
+        const QStringList lines = r.pages[0].item(0).text.split(u'\n');
         QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
         QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
-        const QString elided = r.pages[0].items[1].text;
+        const QString elided = r.pages[0].item(1).text;
         QVERIFY2(elided.endsWith(u'…') && text.startsWith(elided.chopped(1)), qPrintable(elided));
-        QCOMPARE(r.pages[0].items[1].raw, Value(text));
+        QCOMPARE(r.pages[0].item(1).raw, Value(text));
     }
 
     void chartSumsTheValuePerLabelInOrderOfFirstAppearance_data()

@@ -304,7 +304,7 @@ private slots:
         const PreparedReport drawn = designer.canvas().sheet();
         const auto band = [](const PreparedReport &report, BandKind kind) {
             std::vector<Primitive> items;
-            for (const Primitive &p : report.pages.front().items) {
+            for (const Primitive &p : report.pages.front().items()) {
                 if (p.band == kind)
                     items.push_back(p);
             }

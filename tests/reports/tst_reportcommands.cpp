@@ -65,7 +65,7 @@ struct Booked
 QList<report::Value> tagged(const report::PreparedReport &r, const report::PreparedPage &page, report::BandKind band, const QString &tag)
 {
     QList<report::Value> values;
-    for (const report::Primitive &p : page.items) {
+    for (const report::Primitive &p : page.items()) {
         if (p.band == band && r.tagOf(p) == tag)
             values << p.raw;
     }
@@ -328,7 +328,7 @@ private slots:
             slices << slice.label + u'=' + TextForms::plainNumber(slice.value.toMoney());
         QCOMPARE(slices, (QStringList{u"Anfangsbestand=500"_s, u"Bürobedarf=23,8"_s, u"Erlöse 19 % USt=119"_s,
                                       u"Erlöse 7 % USt=53,5"_s, u"Porto=0,85"_s}));
-        const auto &items = m_f->shown.pages.back().items;
+        const std::vector<report::Primitive> items = m_f->shown.pages.back().items();
         QVERIFY(std::any_of(items.begin(), items.end(), [](const report::Primitive &p) {
             return p.kind == report::ObjectKind::Chart && p.band == report::BandKind::Summary && p.chart == 0;
         }));
@@ -412,7 +412,7 @@ private slots:
         device.setDotsPerMeterY(int(report::MeasuringDotsPerMm * 1000));
         int figures = 0;
         for (const report::PreparedPage &page : r.pages) {
-            for (const report::Primitive &p : page.items) {
+            for (const report::Primitive &p : page.items()) {
                 if (p.kind != report::ObjectKind::Text || p.text.isEmpty()
                     || !(p.raw.isNumber() || p.raw.type() == report::Value::Type::Date))
                     continue;
