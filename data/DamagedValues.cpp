@@ -68,14 +68,13 @@ bool DamagedValues::usableDate(const Statement &row, int column)
     return year > 0 && QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]).isValid();
 }
 
-bool DamagedValues::usableNumber(const Statement &row, int column)
+bool DamagedValues::usableNumber(Statement::StorageClass type, double value)
 {
     constexpr double Limit = 900000000000000.0;
-    switch (row.storageClass(column)) {
+    switch (type) {
     case Statement::StorageClass::Null: return true;
     case Statement::StorageClass::Integer:
-        return row.integer(column) >= -qint64(Limit) && row.integer(column) <= qint64(Limit);
-    case Statement::StorageClass::Real: return row.real(column) >= -Limit && row.real(column) <= Limit;
+    case Statement::StorageClass::Real: return value >= -Limit && value <= Limit;
     default: return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Statement.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -7,7 +9,6 @@
 namespace kb {
 
 class Database;
-class Statement;
 
 // Values a file edited or damaged outside the program may hold where the journal needs a date or
 // a number: text, an impossible day, no date at all. Found by SQL, or on the rows of a pass that
@@ -19,9 +20,9 @@ public:
     static QString bookingCondition();
     // The same tests on a column of a row being read, for a pass that reads the rows anyway:
     // the date as 'yyyy-mm-dd' text of a real day from year 1 on; a number empty or within the
-    // range of Money.
+    // range of Money (given as the column's storage class and, for a number, its value).
     static bool usableDate(const Statement &row, int column);
-    static bool usableNumber(const Statement &row, int column);
+    static bool usableNumber(Statement::StorageClass type, double value);
     // The first damaged bookings of the company in journal order, at most limit, each as its
     // receipt number, the journal column and the value stored there.
     static QStringList bookings(const Database &db, qint64 company, int limit);

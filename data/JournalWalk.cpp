@@ -33,30 +33,27 @@ bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
 
 // The start's check reads the columns as SQLite holds them, as the window query it replaces did:
 // a number in whole ten-thousandths rounded half away from zero, anything else as no number.
-bool isNumber(const Statement &rows, int column)
+// Each column is read once: the pass runs over every booking.
+struct Cell
+{
+    Statement::StorageClass type;
+    double value;
+
+    bool isNumber() const
+    {
+        return type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
+    }
+    qint64 units() const { return isNumber() ? std::llround(value * double(Money::UnitsPerOne)) : 0; }
+    bool isSet() const { return isNumber() && value != 0; }
+    bool holdsInteger(qint64 expected) const { return isNumber() && value == double(expected); }
+    bool holdsUnits(qint64 expected) const { return isNumber() && units() == expected; }
+};
+
+Cell cell(const Statement &rows, int column)
 {
     const Statement::StorageClass type = rows.storageClass(column);
-    return type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
-}
-
-qint64 units(const Statement &rows, int column)
-{
-    return isNumber(rows, column) ? std::llround(rows.real(column) * double(Money::UnitsPerOne)) : 0;
-}
-
-bool isSet(const Statement &rows, int column)
-{
-    return isNumber(rows, column) && rows.real(column) != 0;
-}
-
-bool holdsInteger(const Statement &rows, int column, qint64 expected)
-{
-    return isNumber(rows, column) && rows.real(column) == double(expected);
-}
-
-bool holdsUnits(const Statement &rows, int column, qint64 expected)
-{
-    return isNumber(rows, column) && units(rows, column) == expected;
+    const bool number = type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
+    return {type, number ? rows.real(column) : 0.0};
 }
 
 } // namespace
@@ -134,12 +131,13 @@ JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
     while (rows.step()) {
         ++k;
         state.ids.push_back(rows.integer(0));
-        if (!DamagedValues::usableDate(rows, 5) || !DamagedValues::usableNumber(rows, 3)
-            || !DamagedValues::usableNumber(rows, 4))
+        const Cell amount = cell(rows, 3);
+        const Cell minus = cell(rows, 4);
+        if (!DamagedValues::usableDate(rows, 5) || !DamagedValues::usableNumber(amount.type, amount.value)
+            || !DamagedValues::usableNumber(minus.type, minus.value))
             ++state.damaged;
-        const qint64 amount = units(rows, 3);
-        expected += isSet(rows, 4) ? -amount : amount;
-        if (!state.firstWrong && (!holdsInteger(rows, 1, k) || !holdsUnits(rows, 2, expected)))
+        expected += minus.isSet() ? -amount.units() : amount.units();
+        if (!state.firstWrong && (!cell(rows, 1).holdsInteger(k) || !cell(rows, 2).holdsUnits(expected)))
             state.firstWrong = int(k - 1);
     }
     return state;

@@ -143,7 +143,10 @@ void TDataForm::attachHandlers()
         if (bookingChangeHook)
             bookingChangeHook->beforeDelete(t);
     };
-    KasseTable.beforeDelete = bookingDeleted;
+    KasseTable.beforeDelete = [this, bookingDeleted](Table &t) {
+        bookingDeleted(t);
+        m_positionBeforeDelete = journalPosition();
+    };
     EditKasseTable.beforeDelete = bookingDeleted;
     KontenTable.afterInsert = [this](Table &t) { KontenTableAfterInsert(t); };
     KontenTable.beforePost = [this](Table &t) { KontenTableBeforePost(t); };
@@ -235,7 +238,7 @@ void TDataForm::KasseTableBeforePost(Table &table)
     m_positionBeforeStore.reset();
     m_changeDiscarded = false;
     if (table.state() == CursorState::Edit)
-        m_positionBeforeStore = journalPosition();
+        m_positionBeforeStore = journalPosition().value_or(0);
     if (table.fieldByName(QStringLiteral("Buchungsbetrag")).isNull()) {
         table.cancel();
         m_changeDiscarded = true;
@@ -267,9 +270,13 @@ void TDataForm::KasseTableAfterPost(Table &table)
 void TDataForm::KasseTableAfterDelete(Table &table)
 {
     m_damageReported.reset();
-    // The cursor has landed on the booking after the deleted one (or on the last one), which now
-    // holds the deleted booking's place.
-    rebalanceAfterChange(std::nullopt);
+    // The bookings after the deleted one move up into its place; after the last booking nothing
+    // moves. Without its place the cursor's booking tells it: the one after the deleted one (or
+    // the last), which now holds that place.
+    if (const std::optional<int> deleted = std::exchange(m_positionBeforeDelete, std::nullopt))
+        walkFrom([deleted] { return JournalWalk::Change{*deleted, *deleted}; });
+    else
+        rebalanceAfterChange(std::nullopt);
     if (bookingChangeHook)
         bookingChangeHook->afterDelete(table);
 }
@@ -499,11 +506,16 @@ void TDataForm::FirmaTableBeforeDelete(Table &)
     KasseTable.refresh();
 }
 
-int TDataForm::journalPosition()
+std::optional<int> TDataForm::journalPosition()
 {
     const Field *nr = KasseTable.position() >= 0 ? KasseTable.findField(QStringLiteral("Nr")) : nullptr;
-    if (!nr || nr->isNull() || !EditKasseTable.locate(QStringLiteral("Nr"), nr->asInteger()))
-        return 0;
+    if (!nr || nr->isNull())
+        return std::nullopt;
+    // The walk's cursor holds the journal's rows: looked up by row id without a statement.
+    if (const int position = EditKasseTable.positionOf(nr->asInteger()); position >= 0)
+        return position;
+    if (!EditKasseTable.locate(QStringLiteral("Nr"), nr->asInteger()))
+        return std::nullopt;
     return EditKasseTable.position();
 }
 
@@ -521,7 +533,7 @@ void TDataForm::rebalanceAfterChange(std::optional<int> positionBefore)
         // A filtered KasseTable may stand on a booking far from the one that changed.
         if (KasseTable.isFiltered())
             return JournalWalk::everything();
-        const int now = journalPosition();
+        const int now = journalPosition().value_or(0);
         const int before = positionBefore.value_or(now);
         return JournalWalk::Change{std::min(now, before), std::max(now, before)};
     });

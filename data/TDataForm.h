@@ -176,8 +176,8 @@ private:
     int bookingsOfAccount(qint64 kontoNr);
     void writeFailedStatement(const QString &statement) const;
 
-    // The position in the journal of KasseTable's current booking; 0 when it cannot be told.
-    int journalPosition();
+    // The position in the journal of KasseTable's current booking; none when it cannot be told.
+    std::optional<int> journalPosition();
     // Renumbers after a store or delete through KasseTable: the walk starts at the earlier of the
     // booking's places before and after, or where the deleted booking stood.
     void rebalanceAfterChange(std::optional<int> positionBefore);
@@ -195,6 +195,8 @@ private:
     LastEntryValues m_lastEntry;
     // Where the booking being stored stood in the journal before the store.
     std::optional<int> m_positionBeforeStore;
+    // Where the booking being deleted through KasseTable stood in the journal.
+    std::optional<int> m_positionBeforeDelete;
     // The store was an empty amount that discarded the change: nothing was written.
     bool m_changeDiscarded = false;
     // Companies whose journal was verified since they became current and kept right by every

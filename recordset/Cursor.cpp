@@ -82,6 +82,19 @@ void Cursor::removeFields()
     m_fields.clear();
 }
 
+void Cursor::becomeClosed()
+{
+    removeFields();
+    m_position = -1;
+    m_bof = true;
+    m_eof = true;
+    if (isOpen()) {
+        setState(CursorState::Inactive);
+        notifyRowsChanged();
+        notifyRecordChanged();
+    }
+}
+
 void Cursor::loadRow(const Row &row)
 {
     for (size_t i = 0; i < m_fields.size(); ++i) {

@@ -118,6 +118,9 @@ protected:
     void setFields(std::vector<std::unique_ptr<Field>> fields);
     int indexOf(const Field &field) const;
     void removeFields();
+    // The end of every close: the fields and the row are gone; an open cursor becomes inactive
+    // and tells its observers so.
+    void becomeClosed();
     // Loads the row into the fields; they count as unmodified afterwards. Unread values stay
     // unread until asked for.
     void loadRow(const Row &row);

@@ -37,15 +37,7 @@ void ForwardQuery::open(const QStringList &sql)
 void ForwardQuery::close()
 {
     m_statement.reset();
-    removeFields();
-    m_position = -1;
-    m_bof = true;
-    m_eof = true;
-    if (isOpen()) {
-        setState(CursorState::Inactive);
-        notifyRowsChanged();
-        notifyRecordChanged();
-    }
+    becomeClosed();
 }
 
 void ForwardQuery::first()

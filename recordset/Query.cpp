@@ -62,15 +62,7 @@ void Query::close()
         m_statement->reset();
     m_pending = false;
     m_rows.clear();
-    removeFields();
-    m_position = -1;
-    m_bof = true;
-    m_eof = true;
-    if (isOpen()) {
-        setState(CursorState::Inactive);
-        notifyRowsChanged();
-        notifyRecordChanged();
-    }
+    becomeClosed();
 }
 
 void Query::release()

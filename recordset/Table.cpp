@@ -148,9 +148,7 @@ void Table::close()
         return;
     notifyRecordChanging();
     reset();
-    setState(CursorState::Inactive);
-    notifyRowsChanged();
-    notifyRecordChanged();
+    becomeClosed();
 }
 
 void Table::first()
@@ -217,6 +215,13 @@ int Table::recordCount()
 int Table::position() const
 {
     return state() == CursorState::Insert ? m_insertPosition : m_position;
+}
+
+int Table::positionOf(qint64 id) const
+{
+    if (!isOpen() || isEditing() || m_keysRollbacks != m_db->rollbackCount())
+        return -1;
+    return m_keys->indexOf(id);
 }
 
 FieldValue Table::valueAt(int position, int fieldIndex)

@@ -87,6 +87,9 @@ public:
     int recordCount() override;
     int position() const override;
     FieldValue valueAt(int position, int fieldIndex) override;
+    // The position of the row with this row id among the rows as they are now, without moving;
+    // -1 when the range does not hold it or its rows are to be read again.
+    int positionOf(qint64 id) const;
 
     // Moves to the first row in order whose fields (names joined by ';' or listed) have the values;
     // false and unmoved when there is none. CaseInsensitivePrefix matches text fields that begin

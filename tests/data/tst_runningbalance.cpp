@@ -37,6 +37,7 @@ private slots:
     void cashCountsWithoutUsableDateAreReportedAtStart();
     void randomStoresAndDeletesKeepTheInvariant();
     void storeAndDeleteAtTheEndDoTheSameWorkAtAnySize();
+    void theStartReadsTheJournalInOnePass();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces_data();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces();
 
@@ -500,6 +501,40 @@ void TstRunningBalance::storeAndDeleteAtTheEndDoTheSameWorkAtAnySize()
     QCOMPARE(works[1].first.written, works[0].first.written);
     QCOMPARE(works[1].second.steps, works[0].second.steps);
     QCOMPARE(works[1].second.written, works[0].second.written);
+}
+
+namespace {
+
+// Steps of every connection opened while counted: the data module opens its own.
+qint64 stepsOfNewConnections = 0;
+
+int countSteps(sqlite3 *db, const char **, const sqlite3_api_routines *)
+{
+    sqlite3_progress_handler(db, 1, [](void *) { return ++stepsOfNewConnections, 0; }, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+// The start verifies the journal in one ordered pass that also gives both journal cursors their
+// rows: beyond that pass it does as much in a long journal as in a short one.
+void TstRunningBalance::theStartReadsTheJournalInOnePass()
+{
+    const auto entry = reinterpret_cast<void (*)()>(&countSteps);
+    std::vector<qint64> beyondThePass;
+    for (const int n : {300, 3000}) {
+        openNumberedJournal(n);
+        m_data.reset();
+        stepsOfNewConnections = 0;
+        sqlite3_auto_extension(entry);
+        m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui);
+        sqlite3_cancel_auto_extension(entry);
+        const qint64 start = stepsOfNewConnections;
+        QCOMPARE(m_data->EditKasseTable.recordCount(), n);
+        const qint64 pass = workOf(*m_data->database(), [&] { JournalWalk::check(*m_data->database(), Beispielfirma); }).steps;
+        beyondThePass.push_back(start - pass);
+    }
+    QCOMPARE(beyondThePass[1], beyondThePass[0]);
 }
 
 void TstRunningBalance::aChangeRewritesFromTheEarlierOfItsTwoPlaces_data()
