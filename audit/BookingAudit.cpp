@@ -101,13 +101,14 @@ BookingAudit::Stored BookingAudit::stored(Table &bookings, qint64 nr) const
     QStringList columns;
     for (const QString &name : loggedFields())
         columns << StoredValue::quoted(name);
-    Statement row = database().prepare(QStringLiteral("SELECT %1 FROM \"KASSE\" WHERE \"Nr\" = ?1").arg(columns.join(u", ")));
-    row.bindInteger(1, nr);
+    const CachedStatement row =
+        database().cached(QStringLiteral("SELECT %1 FROM \"KASSE\" WHERE \"Nr\" = ?1").arg(columns.join(u", ")));
+    row->bindInteger(1, nr);
     Stored stored;
-    const bool found = row.step();
+    const bool found = row->step();
     for (int column = 0; column < loggedFields().size(); ++column) {
         const Field &field = bookings.fieldByName(loggedFields().at(column));
-        const Field value = field.withValue(found ? StoredValue::read(row, column, field.type()) : FieldValue());
+        const Field value = field.withValue(found ? StoredValue::read(*row, column, field.type()) : FieldValue());
         stored.values.append({value.name(), value.asString()});
         if (value.type() == FieldType::Date)
             stored.date = value.asDate();

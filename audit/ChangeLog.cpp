@@ -50,9 +50,10 @@ ChangeLog::ChangeLog(Database &db) : m_db(db)
 
 void ChangeLog::ensureTable()
 {
-    m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"PROTOKOLL\" (\"Nr\" INTEGER PRIMARY KEY, \"Zeit\" TEXT, "
+    m_db.cached(QStringLiteral("CREATE TABLE IF NOT EXISTS \"PROTOKOLL\" (\"Nr\" INTEGER PRIMARY KEY, \"Zeit\" TEXT, "
                                 "\"Firma_ID\" INTEGER, \"BuchungNr\" INTEGER, \"Art\" TEXT, \"Alt\" TEXT, \"Neu\" TEXT, "
-                                "\"Hash\" TEXT)"));
+                                "\"Hash\" TEXT)"))
+        ->run();
 }
 
 qint64 ChangeLog::lastNr() const
@@ -66,28 +67,31 @@ qint64 ChangeLog::lastNr() const
 qint64 ChangeLog::append(const ChangeLogEntry &entry)
 {
     ensureTable();
-    Statement last = m_db.prepare(QStringLiteral("SELECT \"Nr\", \"Hash\" FROM \"PROTOKOLL\" ORDER BY \"Nr\" DESC LIMIT 1"));
     ChangeLogEntry numbered = entry;
     QByteArray previousHash;
     numbered.nr = 1;
-    if (last.step()) {
-        numbered.nr = last.integer(0) + 1;
-        previousHash = last.text(1).toLatin1();
+    {
+        const CachedStatement last =
+            m_db.cached(QStringLiteral("SELECT \"Nr\", \"Hash\" FROM \"PROTOKOLL\" ORDER BY \"Nr\" DESC LIMIT 1"));
+        if (last->step()) {
+            numbered.nr = last->integer(0) + 1;
+            previousHash = last->text(1).toLatin1();
+        }
     }
-    Statement insert = m_db.prepare(QStringLiteral("INSERT INTO \"PROTOKOLL\" (%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-                                        .arg(QLatin1String(Columns)));
-    insert.bindInteger(1, numbered.nr);
-    insert.bindText(2, numbered.time);
-    insert.bindInteger(3, numbered.company);
+    const CachedStatement insert = m_db.cached(
+        QStringLiteral("INSERT INTO \"PROTOKOLL\" (%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)").arg(QLatin1String(Columns)));
+    insert->bindInteger(1, numbered.nr);
+    insert->bindText(2, numbered.time);
+    insert->bindInteger(3, numbered.company);
     if (numbered.booking)
-        insert.bindInteger(4, *numbered.booking);
+        insert->bindInteger(4, *numbered.booking);
     else
-        insert.bindNull(4);
-    insert.bindText(5, numbered.kind);
-    insert.bindText(6, numbered.oldValues);
-    insert.bindText(7, numbered.newValues);
-    insert.bindText(8, QString::fromLatin1(hash(numbered, previousHash)));
-    insert.run();
+        insert->bindNull(4);
+    insert->bindText(5, numbered.kind);
+    insert->bindText(6, numbered.oldValues);
+    insert->bindText(7, numbered.newValues);
+    insert->bindText(8, QString::fromLatin1(hash(numbered, previousHash)));
+    insert->run();
     return numbered.nr;
 }
 

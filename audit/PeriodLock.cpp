@@ -15,12 +15,12 @@ std::optional<QDate> PeriodLock::lockDate(qint64 company) const
 {
     if (!m_db.hasTable(tableName()))
         return std::nullopt;
-    Statement row = m_db.prepare(QStringLiteral("SELECT \"Datum\" FROM \"FESTSCHREIBUNG\" WHERE \"Firma_ID\" = ?1"));
-    row.bindInteger(1, company);
-    if (!row.step())
+    const CachedStatement row = m_db.cached(QStringLiteral("SELECT \"Datum\" FROM \"FESTSCHREIBUNG\" WHERE \"Firma_ID\" = ?1"));
+    row->bindInteger(1, company);
+    if (!row->step())
         return std::nullopt;
     // Whoever can write nonsense here can remove the row as well; the log keeps the lock's date.
-    const QDate date = QDate::fromString(row.text(0), Qt::ISODate);
+    const QDate date = QDate::fromString(row->text(0), Qt::ISODate);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 

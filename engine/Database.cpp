@@ -103,6 +103,7 @@ Database::Database(const QString &path, bool createIfMissing)
 
 Database::~Database()
 {
+    m_cached.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -116,11 +117,19 @@ void Database::execute(const QString &sql) const
     prepare(sql).run();
 }
 
+CachedStatement Database::cached(const QString &sql) const
+{
+    auto found = m_cached.find(sql);
+    if (found == m_cached.end())
+        found = m_cached.try_emplace(sql, m_db, sql).first;
+    return CachedStatement(found->second);
+}
+
 bool Database::hasTable(const QString &table) const
 {
-    Statement s = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
-    s.bindText(1, table);
-    return s.step();
+    const CachedStatement s = cached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    s->bindText(1, table);
+    return s->step();
 }
 
 QList<ColumnInfo> Database::columns(const QString &table) const

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "CachedStatement.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <map>
 #include <memory>
 
 struct sqlite3;
 
 namespace kb {
 
-class Statement;
 
 // One column of a table as the database file really holds it.
 struct ColumnInfo
@@ -52,6 +54,10 @@ public:
 
     Statement prepare(const QString &sql) const;
     void execute(const QString &sql) const;
+    // The statement for sql, prepared on first use and kept while the connection lives, for
+    // what runs with every store and would otherwise be parsed each time. Lent reset and unbound
+    // until the returned loan ends; the same text is not asked for again before that.
+    CachedStatement cached(const QString &sql) const;
 
     bool hasTable(const QString &table) const;
     QList<ColumnInfo> columns(const QString &table) const;
@@ -75,6 +81,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     qint64 m_rollbacks = 0;
+    mutable std::map<QString, Statement> m_cached;
 };
 
 // Rolls back in its destructor unless committed.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace kb;
@@ -32,6 +33,16 @@ struct Figure
     int bookings;
     double withLogMs;
     double withoutLogMs;
+    double withLogCpuMs;
+    double withoutLogCpuMs;
+};
+
+// Wall time is mostly the commit's wait for the disk, which varies more than the log costs; the
+// processor time shows the work the log itself adds.
+struct StoreCost
+{
+    double ms;
+    double cpuMs;
 };
 
 double median(std::vector<double> values)
@@ -40,10 +51,18 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double storeAtEnd(TDataForm &data, const QDate &date, int serial)
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+StoreCost storeAtEnd(TDataForm &data, const QDate &date, int serial)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     Table &kasse = data.KasseTable;
     kasse.append();
     const std::pair<QString, QVariant> values[] = {
@@ -52,7 +71,7 @@ double storeAtEnd(TDataForm &data, const QDate &date, int serial)
     for (const auto &[field, value] : values)
         kasse.fieldByName(field).setAsVariant(value);
     kasse.post();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuStart};
 }
 
 Figure measure(int n)
@@ -69,9 +88,9 @@ Figure measure(int n)
     Clock clock;
     BookingAudit audit(data, ui, formats, clock);
     const QDate end = QDate(2000, 1, 1).addDays((n - 1) / 8 + 1);
-    const int runs = n >= 1000000 ? 9 : 21;
-    std::vector<double> withLog;
-    std::vector<double> withoutLog;
+    const int runs = n >= 1000000 ? 21 : 101;
+    std::vector<StoreCost> withLog;
+    std::vector<StoreCost> withoutLog;
     int serial = 0;
     // The first store with the log creates its table and index: not a store's usual cost.
     data.bookingChangeHook = &audit;
@@ -82,7 +101,14 @@ Figure measure(int n)
         data.bookingChangeHook = nullptr;
         withoutLog.push_back(storeAtEnd(data, end, ++serial));
     }
-    return {n, median(withLog), median(withoutLog)};
+    const auto medianOf = [](const std::vector<StoreCost> &costs, double StoreCost::*part) {
+        std::vector<double> values;
+        for (const StoreCost &cost : costs)
+            values.push_back(cost.*part);
+        return median(std::move(values));
+    };
+    return {n, medianOf(withLog, &StoreCost::ms), medianOf(withoutLog, &StoreCost::ms),
+            medianOf(withLog, &StoreCost::cpuMs), medianOf(withoutLog, &StoreCost::cpuMs)};
 }
 
 } // namespace
@@ -100,7 +126,9 @@ int main(int argc, char *argv[])
     for (int n = 1000; n <= std::min(max, 1000000); n *= 10)
         figures.push_back(measure(n));
     for (const Figure &f : figures)
-        std::printf("BENCH store_end n=%d ms=%.2f without_log_ms=%.2f ratio=%.2f\n", f.bookings, f.withLogMs,
-                    f.withoutLogMs, f.withLogMs / f.withoutLogMs);
+        std::printf("BENCH store_end n=%d ms=%.2f without_log_ms=%.2f ratio=%.2f cpu_ms=%.3f without_log_cpu_ms=%.3f "
+                    "cpu_ratio=%.2f\n",
+                    f.bookings, f.withLogMs, f.withoutLogMs, f.withLogMs / f.withoutLogMs, f.withLogCpuMs,
+                    f.withoutLogCpuMs, f.withLogCpuMs / f.withoutLogCpuMs);
     return 0;
 }

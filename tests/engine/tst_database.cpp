@@ -24,6 +24,8 @@ private slots:
     void failuresSpeakGerman_data();
     void failuresSpeakGerman();
     void lockedDatabaseSpeaksGerman();
+    void cachedStatementLeavesNoReadOpen();
+    void cachedStatementFollowsSchemaChanges();
     void fileThatCannotBeOpenedSpeaksGerman_data();
     void fileThatCannotBeOpenedSpeaksGerman();
 
@@ -185,6 +187,39 @@ void TstDatabase::lockedDatabaseSpeaksGerman()
                                "schließen Sie es und versuchen Sie es noch einmal."_s.arg(m_db->path()));
         QVERIFY2(error.details().startsWith(u"database is locked"_s), qPrintable(error.details()));
     }
+}
+
+void TstDatabase::cachedStatementLeavesNoReadOpen()
+{
+    m_db->execute(u"INSERT INTO t VALUES (1), (2)"_s);
+    {
+        const CachedStatement first = m_db->cached(u"SELECT v FROM t ORDER BY v"_s);
+        QVERIFY(first->step());
+        QCOMPARE(first->integer(0), 1);
+    }
+    // Left on its first row, the statement would keep a read open that blocks every writer.
+    Database other(m_db->path());
+    other.execute(u"PRAGMA busy_timeout=0"_s);
+    other.execute(u"INSERT INTO t VALUES (3)"_s);
+    const CachedStatement again = m_db->cached(u"SELECT v FROM t ORDER BY v"_s);
+    QVERIFY(again->step());
+    QCOMPARE(again->integer(0), 1);
+}
+
+void TstDatabase::cachedStatementFollowsSchemaChanges()
+{
+    const QString create = u"CREATE TABLE IF NOT EXISTS log (v INTEGER)"_s;
+    m_db->cached(create)->run();
+    m_db->execute(u"DROP TABLE log"_s);
+    // Prepared while the table existed, the statement must still make it again.
+    m_db->cached(create)->run();
+    QVERIFY(m_db->hasTable(u"log"_s));
+    {
+        Transaction transaction(*m_db);
+        m_db->execute(u"DROP TABLE log"_s);
+        m_db->cached(create)->run();
+    }
+    QVERIFY(m_db->hasTable(u"log"_s));
 }
 
 void TstDatabase::fileThatCannotBeOpenedSpeaksGerman_data()
