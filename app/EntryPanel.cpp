@@ -10,6 +10,7 @@
 #include "TDataForm.h"
 #include "UiServices.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -20,15 +21,24 @@ namespace kb {
 namespace {
 
 constexpr int panelHeight = 105;
-constexpr int row1 = 21;
-constexpr int row2 = 45;
-constexpr int row3 = 69;
 constexpr int controlHeight = 21;
-constexpr int column1 = 72;
-constexpr int column2 = 280;
-constexpr int column3 = 432;
 constexpr int editWidth = 89;
 constexpr int labelGap = 3;
+
+// The grid's columns: three groups of label and control, a "..." button after the first and the
+// last control.
+enum Column { Label1, Control1, Button1, Label2, Control2, Label3, Control3, Button3, Rest };
+
+void setSize(QWidget &control, int width, int height = controlHeight)
+{
+    control.setFixedSize(width, height);
+}
+
+// The "..." buttons: square, wider where a larger font needs it.
+void setButtonSize(QToolButton &button)
+{
+    setSize(button, std::max(controlHeight, button.sizeHint().width()));
+}
 
 } // namespace
 
@@ -36,8 +46,9 @@ EntryPanel::EntryPanel(UiServices &ui, const FormatSettings &formats, QWidget *p
     : QGroupBox(QStringLiteral("VORGÄNGE BEARBEITEN:"), parent), m_ui(ui), m_formats(formats)
 {
     setObjectName(QStringLiteral("GBEdit"));
-    setFixedHeight(panelHeight);
     createControls();
+    // Its height, or more where a larger font needs the room.
+    setFixedHeight(std::max(panelHeight, sizeHint().height()));
     setHints();
     setTabOrder();
     connectHandlers();
@@ -45,45 +56,58 @@ EntryPanel::EntryPanel(UiServices &ui, const FormatSettings &formats, QWidget *p
 
 void EntryPanel::createControls()
 {
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(labelGap);
+    grid->setVerticalSpacing(labelGap);
+    grid->setColumnStretch(Rest, 1);
+    grid->setRowStretch(3, 1);
+    const auto place = [&](QWidget &control, int row, int column, const QString &caption = {}, int labelWidth = 0) {
+        grid->addWidget(&control, row, column, Qt::AlignLeft | Qt::AlignVCenter);
+        if (!caption.isEmpty())
+            grid->addWidget(addLabel(caption, control, labelWidth), row, column - 1);
+    };
+
     m_DatumEdit = new DbEdit(m_ui, this);
     m_DatumEdit->setObjectName(QStringLiteral("DatumEdit"));
-    m_DatumEdit->setGeometry(column1, row1, editWidth, controlHeight);
-    addLabel(QStringLiteral("Datum:"), *m_DatumEdit, 68);
+    setSize(*m_DatumEdit, editWidth);
+    place(*m_DatumEdit, 0, Control1, QStringLiteral("Datum:"), 68);
 
     m_EditBeleg = new DbEdit(m_ui, this);
     m_EditBeleg->setObjectName(QStringLiteral("EditBeleg"));
-    m_EditBeleg->setGeometry(column1, row2, editWidth, controlHeight);
-    addLabel(QStringLiteral("Beleg:"), *m_EditBeleg, 68);
+    setSize(*m_EditBeleg, editWidth);
+    place(*m_EditBeleg, 1, Control1, QStringLiteral("Beleg:"), 68);
 
     m_DBLKonto = new DbLookupComboBox(m_ui, this);
     m_DBLKonto->setObjectName(QStringLiteral("DBLKonto"));
-    m_DBLKonto->setGeometry(column1, row3, 129, controlHeight);
-    addLabel(QStringLiteral("Kontoname:"), *m_DBLKonto, 68);
+    setSize(*m_DBLKonto, 129);
+    place(*m_DBLKonto, 2, Control1, QStringLiteral("Kontoname:"), 68);
 
     // Opens the accounts dialog once it is part of the program.
     m_SpeedButton1 = new QToolButton(this);
     m_SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     m_SpeedButton1->setText(QStringLiteral("..."));
-    m_SpeedButton1->setGeometry(204, row3, controlHeight, controlHeight);
+    setButtonSize(*m_SpeedButton1);
     m_SpeedButton1->setFocusPolicy(Qt::NoFocus);
     m_SpeedButton1->setEnabled(false);
+    place(*m_SpeedButton1, 2, Button1);
 
     m_EditBetrag = new DbEdit(m_ui, this);
     m_EditBetrag->setObjectName(QStringLiteral("EditBetrag"));
-    m_EditBetrag->setGeometry(column2, row1, editWidth, controlHeight);
-    addLabel(QStringLiteral("Betrag:"), *m_EditBetrag, 44);
+    setSize(*m_EditBetrag, editWidth);
+    place(*m_EditBetrag, 0, Control2, QStringLiteral("Betrag:"), 49);
 
     m_EditUStP = new DbEdit(m_ui, this);
     m_EditUStP->setObjectName(QStringLiteral("EditUStP"));
-    m_EditUStP->setGeometry(column2, row2, editWidth, controlHeight);
-    addLabel(QStringLiteral("Ust %"), *m_EditUStP, 44);
+    setSize(*m_EditUStP, editWidth);
+    place(*m_EditUStP, 1, Control2, QStringLiteral("Ust %"), 49);
 
     m_EditUSt = new DbEdit(m_ui, this);
     m_EditUSt->setObjectName(QStringLiteral("EditUSt"));
-    m_EditUSt->setGeometry(column2, row3, editWidth, controlHeight);
+    setSize(*m_EditUSt, editWidth);
     m_EditUSt->setReadOnly(true);
     m_EditUSt->setEnabled(false);
-    addLabel(QStringLiteral("USt €"), *m_EditUSt, 44);
+    place(*m_EditUSt, 2, Control2, QStringLiteral("USt €"), 49);
 
     const auto currency = [this](const Field &amount) { return m_formats.formatCurrency(amount.asMoney()); };
     m_EditBetrag->setDisplayText(currency);
@@ -91,36 +115,42 @@ void EntryPanel::createControls()
 
     m_DBLText = new DbComboBox(m_ui, this);
     m_DBLText->setObjectName(QStringLiteral("DBLText"));
-    m_DBLText->setGeometry(column3, row1, 321, controlHeight);
-    addLabel(QStringLiteral("Text"), *m_DBLText, 40);
+    setSize(*m_DBLText, 321);
+    place(*m_DBLText, 0, Control3, QStringLiteral("Text"), 57);
 
     // Opens the standard-texts dialog once it is part of the program.
     m_SpeedButton2 = new QToolButton(this);
     m_SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     m_SpeedButton2->setText(QStringLiteral("..."));
-    m_SpeedButton2->setGeometry(756, row1, controlHeight, controlHeight);
+    setButtonSize(*m_SpeedButton2);
     m_SpeedButton2->setFocusPolicy(Qt::NoFocus);
     m_SpeedButton2->setEnabled(false);
+    place(*m_SpeedButton2, 0, Button3);
 
     m_DBCheckBox1 = new DbCheckBox(m_ui, this);
     m_DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     m_DBCheckBox1->setText(QStringLiteral("Minuskonto"));
-    m_DBCheckBox1->setGeometry(column3, row2, 113, controlHeight);
+    m_DBCheckBox1->setMinimumSize(113, controlHeight);
     m_DBCheckBox1->setReadOnly(true);
     m_DBCheckBox1->setEnabled(false);
+    place(*m_DBCheckBox1, 1, Control3);
 
     m_BtnAdd = new QPushButton(QStringLiteral("Speichern / Neu"), this);
     m_BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
-    m_BtnAdd->setGeometry(column3, row3, 113, 25);
+    m_BtnAdd->setMinimumSize(113, 25);
     m_BtnAdd->setDefault(true);
+    place(*m_BtnAdd, 2, Control3);
 }
 
-void EntryPanel::addLabel(const QString &text, QWidget &control, int width)
+// A caption right-aligned before its control: at least its given width, wider where its text
+// needs more.
+QLabel *EntryPanel::addLabel(const QString &text, QWidget &control, int width)
 {
     auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(control.x() - labelGap - width, control.y(), width, controlHeight);
+    label->setMinimumWidth(std::max(width, label->sizeHint().width()));
     label->setBuddy(&control);
+    return label;
 }
 
 void EntryPanel::setHints()

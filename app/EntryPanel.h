@@ -51,7 +51,7 @@ protected:
 
 private:
     void createControls();
-    void addLabel(const QString &text, QWidget &control, int width);
+    QLabel *addLabel(const QString &text, QWidget &control, int width);
     void setHints();
     void setTabOrder();
     void connectHandlers();

@@ -61,7 +61,11 @@ void TBKasseEditForm::addTopRow(QVBoxLayout &layout)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Kassenzählung vom:"), this));
-    row->addWidget(addEdit(QStringLiteral("Datum"), 80));
+    DbEdit *date = addEdit(QStringLiteral("Datum"), 80);
+    // Wide enough for a whole date also in a larger font (the frame and text margins take 12 pixels).
+    const int dateWidth = date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 12;
+    date->setFixedWidth(std::max(date->width(), dateWidth));
+    row->addWidget(date);
     row->addSpacing(6);
     row->addWidget(new QLabel(QStringLiteral("Kasse:"), this));
     row->addWidget(addEdit(QStringLiteral("KassenName"), 0), 1);

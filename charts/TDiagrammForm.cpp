@@ -1,28 +1,22 @@
 #include "TDiagrammForm.h"
 
-#include "ChartPalette.h"
+#include "ChartDataGrid.h"
+#include "ChartDataModel.h"
 #include "ChartView.h"
+#include "ChartWindowMenus.h"
 #include "CommandGuard.h"
 #include "PrinterTarget.h"
-#include "TextForms.h"
 #include "UiServices.h"
 
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,83 +25,21 @@ namespace kb {
 
 namespace {
 
-constexpr int labelColumn = 0;
-constexpr int valueColumn = 1;
-constexpr int colorColumn = 2;
-constexpr int columnWidth = 58;
-constexpr int rowHeight = 18;
 constexpr int panelWidth = 201;
 constexpr int startingCount = 8;
 
-// The platform colour form 0x00BBGGRR: red in the lowest byte.
-QColor colorFromNumber(qint64 number)
+// Grid rows as the user sees them: row 0 is the header row.
+int modelRow(int gridRow)
 {
-    return QColor(int(number & 0xFF), int(number >> 8 & 0xFF), int(number >> 16 & 0xFF));
-}
-
-qint64 numberFromColor(QColor color)
-{
-    const QColor rgb = color.toRgb();
-    return qint64(rgb.red()) | qint64(rgb.green()) << 8 | qint64(rgb.blue()) << 16;
-}
-
-bool becomesZero(QChar character)
-{
-    const char16_t c = character.unicode();
-    return c == u'.' || c == u';' || c == u'=' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return gridRow - 1;
 }
 
 } // namespace
 
-// Cell editors that report every keystroke, and the colour swatches of the colour column.
-class TDiagrammForm::CellDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CellDelegate(TDiagrammForm &form) : QStyledItemDelegate(&form), m_form(form)
-    {
-        connect(this, &QAbstractItemDelegate::closeEditor, &form,
-                [this](QWidget *, EndEditHint hint) { m_form.cellLeft(hint != RevertModelCache); });
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        auto *editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        editor->installEventFilter(&m_form);
-        const int column = index.column();
-        const int row = index.row() + 1;
-        connect(editor, &QLineEdit::textEdited, &m_form,
-                [this, column, row](const QString &text) { m_form.cellEdited(column, row, text); });
-        return editor;
-    }
-
-    // SGridDrawCell: the colour cell's text is covered by a swatch of its colour.
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.column() != colorColumn)
-            return;
-        bool isNumber = false;
-        const qint64 number = index.data().toString().toLongLong(&isNumber);
-        if (!isNumber)
-            return;
-        painter->fillRect(option.rect, colorFromNumber(number));
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-        }
-    }
-
-private:
-    TDiagrammForm &m_form;
-};
-
 TDiagrammForm::TDiagrammForm(UiServices &ui, QPrinter &printer, QWidget *parent)
     : QDialog(parent),
-      beep(&QApplication::beep),
       printerAvailable(&PrinterTarget::systemHasPrinter),
       m_ui(ui),
-      m_printer(printer),
       m_line(m_chart.addSeries(Series::Kind::Line, Qt::red)),
       m_bar(m_chart.addSeries(Series::Kind::Bar, Qt::green)),
       m_pie(m_chart.addSeries(Series::Kind::Pie, Qt::yellow)),
@@ -115,9 +47,6 @@ TDiagrammForm::TDiagrammForm(UiServices &ui, QPrinter &printer, QWidget *parent)
 {
     setObjectName(QStringLiteral("DiagrammForm"));
     setWindowTitle(QStringLiteral("Vuno Diagramm"));
-    m_typingPause = new QTimer(this);
-    m_typingPause->setSingleShot(true);
-    connect(m_typingPause, &QTimer::timeout, this, [this] { reportPendingCellError(); });
     resize(600, 480);
 
     m_line.setMarksVisible(false);
@@ -150,25 +79,17 @@ TDiagrammForm::TDiagrammForm(UiServices &ui, QPrinter &printer, QWidget *parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
 
-    buildMenu();
-    buildToolBar(*toolBar);
+    m_files = std::make_unique<ChartFileCommands>(ui, printer, m_chart, *m_view);
+    ChartWindowMenus::buildMenuBar(*this, ui, *menuBar);
+    ToolButton14 = ChartWindowMenus::buildToolBar(*this, ui, *toolBar);
     connectHandlers();
     FormCreate();
 }
 
-TDiagrammForm::~TDiagrammForm() = default;
-
-const QList<TDiagrammForm::PictureType> &TDiagrammForm::pictureTypes()
+// An editor still open commits its text when the dialog hides, after the chart is gone.
+TDiagrammForm::~TDiagrammForm()
 {
-    static const QList<PictureType> types{
-        {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("*.bmp"), PictureFormat::Bmp, QStringLiteral("bmp")},
-        {QStringLiteral("Erweiterte Metadateien (*.emf)"), QStringLiteral("*.emf"), PictureFormat::Emf, QStringLiteral("emf")},
-        {QStringLiteral("Metadateien (*.wmf)"), QStringLiteral("*.wmf"), PictureFormat::Wmf, QStringLiteral("wmf")},
-        {QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("*.png"), PictureFormat::Png, QStringLiteral("png")},
-        {QStringLiteral("SVG-Grafiken (*.svg)"), QStringLiteral("*.svg"), PictureFormat::Svg, QStringLiteral("svg")},
-        {QStringLiteral("PDF-Dokumente (*.pdf)"), QStringLiteral("*.pdf"), PictureFormat::Pdf, QStringLiteral("pdf")},
-    };
-    return types;
+    m_data->disconnect(this);
 }
 
 QWidget *TDiagrammForm::buildPanel()
@@ -203,149 +124,10 @@ QWidget *TDiagrammForm::buildPanel()
     SpinEdit1->setEnabled(false);
     layout->addWidget(SpinEdit1);
 
-    SGrid = new QTableWidget(startingCount, 3, panel);
-    SGrid->setObjectName(QStringLiteral("SGrid"));
-    // The header row is the grid's row 0: empty, and the place to drag column widths.
-    SGrid->setHorizontalHeaderLabels({QString(), QString(), QString()});
-    SGrid->horizontalHeader()->setFixedHeight(rowHeight);
-    SGrid->horizontalHeader()->setDefaultSectionSize(columnWidth);
-    SGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    SGrid->verticalHeader()->hide();
-    SGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
-    SGrid->verticalHeader()->setMinimumSectionSize(rowHeight);
-    SGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SGrid->setItemDelegate(new CellDelegate(*this));
-    SGrid->installEventFilter(this);
-    for (int row = 0; row < startingCount; ++row) {
-        for (int column = 0; column < 3; ++column)
-            SGrid->setItem(row, column, new QTableWidgetItem);
-    }
+    m_data = new ChartDataModel(startingCount, this);
+    SGrid = new ChartDataGrid(*m_data, m_ui, panel);
     layout->addWidget(SGrid, 1);
     return panel;
-}
-
-QAction *TDiagrammForm::action(const QString &name, const QString &text, std::function<void()> handler)
-{
-    auto *item = new QAction(text, this);
-    item->setObjectName(name);
-    if (handler)
-        CommandGuard::connect(item, m_ui, std::move(handler));
-    return item;
-}
-
-void TDiagrammForm::buildMenu()
-{
-    auto *bar = static_cast<QMenuBar *>(layout()->menuBar());
-    QMenu *file = bar->addMenu(QStringLiteral("&Datei"));
-    file->setObjectName(QStringLiteral("Datei1"));
-    file->addAction(action(QStringLiteral("Speichernunter1"), QStringLiteral("Speichern &unter..."), [this] { ToolButton12Click(); }));
-    file->addSeparator();
-    file->addAction(action(QStringLiteral("Drucken1"), QStringLiteral("&Drucken"), [this] { ToolButton13Click(); }));
-    file->addSeparator();
-    file->addAction(action(QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), [this] { Beenden1Click(); }));
-
-    QMenu *edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
-    edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    QAction *copy = action(QStringLiteral("Kopieren1"), QStringLiteral("&Kopieren (Bitmap)"), [this] { Kopieren1Click(); });
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copy->setShortcutContext(Qt::WindowShortcut);
-    edit->addAction(copy);
-    edit->addAction(action(QStringLiteral("SpeziellesKopieren1"), QStringLiteral("K&opieren als Metafile"),
-                           [this] { SpeziellesKopieren1Click(); }));
-    edit->addSeparator();
-    edit->addAction(action(QStringLiteral("Datentabellekopieren1"), QStringLiteral("&Datentabelle kopieren"),
-                           [this] { Datentabellekopieren1Click(); }));
-
-    QMenu *view = bar->addMenu(QStringLiteral("&Ansicht"));
-    view->setObjectName(QStringLiteral("Ansicht1"));
-    view->addAction(action(QStringLiteral("Vergrern1"), QStringLiteral("&Vergrößern"), [this] { ToolButton6Click(); }));
-    view->addAction(action(QStringLiteral("Verkleinern1"), QStringLiteral("Verkleine&rn"), [this] { ToolButton7Click(); }));
-    view->addAction(action(QStringLiteral("N100Prozent1"), QStringLiteral("100 Prozent"), [this] { ToolButton9Click(); }));
-    view->addSeparator();
-    for (const auto &[name, text] : {std::pair{QStringLiteral("Kreisdiagramm1"), QStringLiteral("&Kreisdiagramm")},
-                                     std::pair{QStringLiteral("Balkendiagramm1"), QStringLiteral("&Balkendiagramm")},
-                                     std::pair{QStringLiteral("Liniendiagramm1"), QStringLiteral("&Liniendiagramm")}}) {
-        QAction *type = action(name, text, {});
-        type->setEnabled(false);
-        view->addAction(type);
-    }
-    view->addSeparator();
-    QMenu *legend = view->addMenu(QStringLiteral("Legende"));
-    legend->setObjectName(QStringLiteral("Legende1"));
-    legend->addAction(action(QStringLiteral("Oben1"), QStringLiteral("&Oben"), [this] { TBLegendTopClick(); }));
-    legend->addAction(action(QStringLiteral("Unten1"), QStringLiteral("&Unten"), [this] { TBLegendBottomClick(); }));
-    legend->addAction(action(QStringLiteral("Links1"), QStringLiteral("&Links"), [this] { TBLegendLeftClick(); }));
-    legend->addAction(action(QStringLiteral("Rechts1"), QStringLiteral("&Rechts"), [this] { TBLegendRightClick(); }));
-    legend->addAction(action(QStringLiteral("Ohne1"), QStringLiteral("Ohne"), [this] { TBNoLegendClick(); }));
-
-    QMenu *help = bar->addMenu(QStringLiteral("?"));
-    help->setObjectName(QStringLiteral("N1"));
-    QAction *helpItem = action(QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"), {});
-    helpItem->setEnabled(false);
-    help->addAction(helpItem);
-    help->addSeparator();
-    help->addAction(action(QStringLiteral("Info1"), QStringLiteral("&Info"), [this] { Info1Click(); }));
-}
-
-QToolButton *TDiagrammForm::toolButton(const QString &name, const QString &hint, ChartToolIcons::Kind icon,
-                                       std::function<void()> handler)
-{
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setIcon(ChartToolIcons::icon(icon));
-    button->setAutoRaise(true);
-    if (handler)
-        CommandGuard::connect(button, m_ui, std::move(handler));
-    return button;
-}
-
-void TDiagrammForm::buildToolBar(QToolBar &bar)
-{
-    using Icon = ChartToolIcons::Kind;
-    bar.setIconSize(QSize(20, 20));
-    bar.addWidget(toolButton(QStringLiteral("ToolButton12"), QStringLiteral("Speichern / Exportieren"), Icon::Save,
-                             [this] { ToolButton12Click(); }));
-    bar.addWidget(toolButton(QStringLiteral("ToolButton13"), QStringLiteral("Drucken"), Icon::Print,
-                             [this] { ToolButton13Click(); }));
-    bar.addSeparator();
-
-    auto *types = new QButtonGroup(this);
-    ToolButton14 = toolButton(QStringLiteral("ToolButton14"), QStringLiteral("Kreisdiagramm"), Icon::Pie, {});
-    ToolButton14->setText(QStringLiteral("Kreis"));
-    ToolButton14->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QToolButton *button : {ToolButton14,
-                                toolButton(QStringLiteral("ToolButton15"), QStringLiteral("Balkendiagramm"), Icon::Bar, {}),
-                                toolButton(QStringLiteral("ToolButton16"), QStringLiteral("Liniendiagramm"), Icon::Line, {})}) {
-        button->setCheckable(true);
-        button->setEnabled(false);
-        types->addButton(button);
-        bar.addWidget(button);
-    }
-    ToolButton14->setChecked(true);
-    bar.addSeparator();
-
-    bar.addWidget(toolButton(QStringLiteral("ToolButton6"), QStringLiteral("Vergrößern"), Icon::ZoomIn, [this] { ToolButton6Click(); }));
-    bar.addWidget(toolButton(QStringLiteral("ToolButton7"), QStringLiteral("Verkleinern"), Icon::ZoomOut, [this] { ToolButton7Click(); }));
-    bar.addWidget(toolButton(QStringLiteral("ToolButton9"), QStringLiteral("100 Prozent"), Icon::Zoom100, [this] { ToolButton9Click(); }));
-    bar.addSeparator();
-
-    auto *legends = new QButtonGroup(this);
-    const std::initializer_list<std::tuple<QString, QString, Icon, std::function<void()>>> legendButtons{
-        {QStringLiteral("TBLegendTop"), QStringLiteral("Legende oben"), Icon::LegendTop, [this] { TBLegendTopClick(); }},
-        {QStringLiteral("TBLegendBottom"), QStringLiteral("Legende unten"), Icon::LegendBottom, [this] { TBLegendBottomClick(); }},
-        {QStringLiteral("TBLegendLeft"), QStringLiteral("Legende links"), Icon::LegendLeft, [this] { TBLegendLeftClick(); }},
-        {QStringLiteral("TBLegendRight"), QStringLiteral("Legende rechts"), Icon::LegendRight, [this] { TBLegendRightClick(); }},
-        {QStringLiteral("TBNoLegend"), QStringLiteral("ohne Legende"), Icon::NoLegend, [this] { TBNoLegendClick(); }},
-    };
-    for (const auto &[name, hint, icon, handler] : legendButtons) {
-        QToolButton *button = toolButton(name, hint, icon, handler);
-        button->setCheckable(true);
-        button->setChecked(name == QStringLiteral("TBLegendTop"));
-        legends->addButton(button);
-        bar.addWidget(button);
-    }
 }
 
 void TDiagrammForm::connectHandlers()
@@ -355,10 +137,14 @@ void TDiagrammForm::connectHandlers()
     CommandGuard::connect(EditXAxis, &QLineEdit::textChanged, m_ui, [this] { EditXAxisChange(); });
     CommandGuard::connect(CB3D, &QCheckBox::clicked, m_ui, [this] { CB3DClick(); });
     CommandGuard::connect(SpinEdit1, &QSpinBox::valueChanged, m_ui, [this] { SpinEdit1Change(); });
-    CommandGuard::connect(SGrid, &QTableWidget::cellDoubleClicked, m_ui, [this] { SGridDblClick(); });
-    connect(SGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        CommandGuard::guard(m_ui, [&] { SGridSelectCell(column, row + 1); });
+    CommandGuard::connect(SGrid, &QAbstractItemView::doubleClicked, m_ui, [this] { SGridDblClick(); });
+    connect(SGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        CommandGuard::guard(m_ui, [&] { SGridSelectCell(current.column(), current.row() + 1); });
     });
+    connect(m_data, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { showRows(topLeft.row(), bottomRight.row()); });
+    for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_data, rowsChanged, this, [this] { rebuildChart(); });
 }
 
 void TDiagrammForm::FormCreate()
@@ -396,15 +182,11 @@ int TDiagrammForm::elementCount() const
 
 QString TDiagrammForm::cell(int column, int row) const
 {
-    if (row < 1)
-        return {};
-    const QTableWidgetItem *item = SGrid->item(row - 1, column);
-    return item ? item->text() : QString();
+    return row < 1 ? QString() : m_data->text(modelRow(row), column);
 }
 
 void TDiagrammForm::writeCell(int column, int row, const QString &text)
 {
-    SGrid->item(row - 1, column)->setText(text);
     SGridSetEditText(column, row, text);
 }
 
@@ -420,124 +202,41 @@ void TDiagrammForm::setTitleText(const QString &text)
 
 void TDiagrammForm::SpinEdit1Change()
 {
-    const int count = SpinEdit1->value();
-    SGrid->setRowCount(count);
-    std::uniform_int_distribution<int> letter(0, 23);
-    std::uniform_int_distribution<int> value(0, 99);
-    // A random start in the palette keeps the colours a surprise while no two rows share one.
-    const qsizetype firstColor = std::uniform_int_distribution<qsizetype>(0, ChartPalette::count() - 1)(m_random);
-    for (int row = 0; row < count; ++row) {
-        const QString placeholders[] = {QString(QChar(u'a' + letter(m_random))), QString::number(value(m_random)),
-                                        QString::number(numberFromColor(ChartPalette::color(firstColor + row)))};
-        for (int column = 0; column < 3; ++column) {
-            QTableWidgetItem *item = SGrid->item(row, column);
-            if (!item)
-                SGrid->setItem(row, column, item = new QTableWidgetItem);
-            if (item->text().isEmpty())
-                item->setText(placeholders[column]);
-        }
-    }
+    m_data->setRowCount(SpinEdit1->value());
+    m_data->fillEmptyCells(m_random);
     rebuildChart();
 }
 
 void TDiagrammForm::rebuildChart()
 {
-    Series *series = chartSeries();
-    if (!series)
-        return;
-    series->clear();
-    for (int row = 1; row <= SGrid->rowCount(); ++row)
-        series->append(TextForms::parseFloat(cell(valueColumn, row)), cell(labelColumn, row),
-                       colorFromNumber(TextForms::parseInteger(cell(colorColumn, row))));
-    redraw();
+    if (Series *series = chartSeries()) {
+        m_data->fillSeries(*series);
+        redraw();
+    }
+}
+
+void TDiagrammForm::showRows(int first, int last)
+{
+    if (Series *series = chartSeries()) {
+        m_data->copyToSeries(*series, first, last);
+        redraw();
+    }
 }
 
 void TDiagrammForm::SGridSetEditText(int column, int row, const QString &text)
 {
-    Series *series = chartSeries();
-    if (!series)
-        return;
-    if (column == labelColumn)
-        series->setLabel(row - 1, text);
-    else if (column == valueColumn && !text.isEmpty())
-        series->setValue(row - 1, TextForms::parseFloat(text));
-    else if (column == colorColumn)
-        series->setPointColor(row - 1, colorFromNumber(TextForms::parseInteger(text)));
-    redraw();
-}
-
-void TDiagrammForm::cellEdited(int column, int row, const QString &text)
-{
-    try {
-        SGridSetEditText(column, row, text);
-        m_pendingError.reset();
-        m_typingPause->stop();
-    } catch (const std::exception &) {
-        // Told once the typing pauses or the cell is left: a box raised at once would take the
-        // keystrokes that make the text a number ("-" on the way to "-5").
-        m_pendingError = PendingEdit{column, row, text};
-        m_typingPause->start(typingPauseMs);
-    }
-}
-
-// Reported right after the editor has closed, not from inside its closing.
-void TDiagrammForm::cellLeft(bool keepsText)
-{
-    if (keepsText && m_pendingError) {
-        m_typingPause->start(0);
-        return;
-    }
-    m_pendingError.reset();
-    m_typingPause->stop();
-}
-
-void TDiagrammForm::reportPendingCellError()
-{
-    m_typingPause->stop();
-    if (!m_pendingError)
-        return;
-    const PendingEdit edit = *m_pendingError;
-    m_pendingError.reset();
-    CommandGuard::guard(m_ui, [&] { SGridSetEditText(edit.column, edit.row, edit.text); });
+    m_data->setText(modelRow(row), column, text);
 }
 
 void TDiagrammForm::SGridSelectCell(int column, int)
 {
-    SGrid->setEditTriggers(column == colorColumn ? QAbstractItemView::NoEditTriggers
-                                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
-                                                       | QAbstractItemView::EditKeyPressed);
+    SGrid->allowEditingIn(column);
 }
 
 void TDiagrammForm::SGridDblClick()
 {
-    Series *series = chartSeries();
-    if (!series)
-        return;
-    const int column = SGrid->currentColumn();
-    const int row = SGrid->currentRow() + 1;
-    if (row < 1 || column != colorColumn)
-        return;
-    const QColor chosen = m_ui.chooseColor(colorFromNumber(TextForms::parseInteger(cell(colorColumn, row))));
-    if (!chosen.isValid())
-        return;
-    SGrid->item(row - 1, colorColumn)->setText(QString::number(numberFromColor(chosen)));
-    series->setPointColor(row - 1, chosen);
-    redraw();
-}
-
-bool TDiagrammForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // SGridKeyPress: in the value column, letters and ". ; =" become the digit 0 with a beep.
-    if (event->type() == QEvent::KeyPress && SGrid->currentColumn() == valueColumn && SGrid->currentRow() >= 0) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().size() == 1 && becomesZero(key->text().front())) {
-            beep();
-            QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
-            QCoreApplication::sendEvent(watched, &zero);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    if (chartSeries())
+        SGrid->chooseCurrentColor();
 }
 
 void TDiagrammForm::EditTitleChange()
@@ -615,58 +314,38 @@ void TDiagrammForm::ToolButton9Click()
 
 QString TDiagrammForm::PicSaveDlgTypeChange(int typeIndex)
 {
-    return pictureTypes().value(typeIndex, pictureTypes().first()).extension;
+    return ChartFileCommands::defaultExtension(typeIndex);
 }
 
 void TDiagrammForm::ToolButton12Click()
 {
-    QStringList filters;
-    for (const PictureType &type : pictureTypes())
-        filters << type.description;
-    SaveOptions options;
-    options.defaultSuffix = pictureTypes().first().extension;
-    options.confirmOverwrite = true;
-    options.suffixForFilter = &TDiagrammForm::PicSaveDlgTypeChange;
-    QString chosenType;
-    const QString path = m_ui.saveFileName(QStringLiteral("Speichern unter"), QString(), filters.join(QStringLiteral(";;")),
-                                           QString(), options, &chosenType);
-    if (path.isEmpty())
-        return;
-    const qsizetype typeIndex = std::max<qsizetype>(0, filters.indexOf(chosenType));
-    ChartPicture::save(m_chart, m_view->size(), pictureTypes()[typeIndex].format, path);
+    m_files->saveAs();
 }
 
-// Without a printer in the system, and no PDF file chosen as the printer, the chart goes to a
-// PDF file the user names.
 void TDiagrammForm::ToolButton13Click()
 {
-    const auto print = [this] { ChartPicture::print(m_chart, m_printer); };
-    if (PrinterTarget::needsFile(m_printer, printerAvailable()))
-        PrinterTarget::printToChosenFile(m_printer, m_ui, QStringLiteral("In PDF-Datei drucken"),
-                                         QStringLiteral("PDF-Dokumente (*.pdf)"), print);
-    else
-        print();
+    m_files->print(printerAvailable());
 }
 
 void TDiagrammForm::Kopieren1Click()
 {
-    QGuiApplication::clipboard()->setImage(ChartPicture::bitmap(m_chart, m_view->size()));
+    m_files->copyBitmap();
 }
 
 void TDiagrammForm::SpeziellesKopieren1Click()
 {
-    QGuiApplication::clipboard()->setMimeData(ChartPicture::metafileMimeData(m_chart, m_view->size()));
+    m_files->copyMetafile();
 }
 
 QString TDiagrammForm::dataTableText() const
 {
     const QString lineEnd = QStringLiteral("\r\n");
     QString text;
-    for (int row = 0; row <= SGrid->rowCount(); ++row)
-        text += cell(labelColumn, row) + lineEnd;
+    for (int row = 0; row <= m_data->rowCount(); ++row)
+        text += cell(ChartDataModel::LabelColumn, row) + lineEnd;
     text += lineEnd;
-    for (int row = 0; row <= SGrid->rowCount(); ++row)
-        text += cell(valueColumn, row) + lineEnd;
+    for (int row = 0; row <= m_data->rowCount(); ++row)
+        text += cell(ChartDataModel::ValueColumn, row) + lineEnd;
     return text;
 }
 

@@ -5,13 +5,16 @@
 #include "TextForms.h"
 #include "UiServices.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerSearchPictures()
@@ -26,26 +29,17 @@ namespace {
 constexpr int clientWidth = 454;
 constexpr int clientHeight = 415;
 constexpr int margin = 8;
-constexpr int buttonHeight = 25;
 constexpr int columnWidth = 150;
 constexpr int pictureSize = 112;
+constexpr int criterionWidth = 196;
+constexpr int searchButtonWidth = 120;
+constexpr int closingButtonWidth = 90;
 
-QLineEdit *addCriterion(QGroupBox &box, const QString &name, const QString &caption, int top)
-{
-    auto *edit = new QLineEdit(&box);
-    edit->setObjectName(name);
-    edit->setGeometry(96, top, 196, 21);
-    auto *label = new QLabel(caption, &box);
-    label->setGeometry(12, top + 3, 80, 15);
-    label->setBuddy(edit);
-    return edit;
-}
-
-QPushButton *addButton(QWidget &parent, const QString &name, const QString &caption, const QRect &geometry)
+QPushButton *addButton(QWidget &parent, const QString &name, const QString &caption, int minimumWidth)
 {
     auto *button = new QPushButton(caption, &parent);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    button->setMinimumWidth(std::max(minimumWidth, button->sizeHint().width()));
     return button;
 }
 
@@ -57,53 +51,74 @@ TSearchForm::TSearchForm(TDataForm &data, UiServices &ui, QWidget *parent)
     registerSearchPictures();
     setObjectName(QStringLiteral("SearchForm"));
     setWindowTitle(QStringLiteral("Vorgang suchen"));
-    setFixedSize(clientWidth, clientHeight);
     createControls();
+    // Fixed at its size, or larger where a bigger font needs the room.
+    setFixedSize(QSize(clientWidth, clientHeight).expandedTo(layout()->totalMinimumSize()));
     arrangeTabOrder();
     connectHandlers();
 }
 
 void TSearchForm::createControls()
 {
-    createCriteria();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(createCriteria());
+    top->addStretch(1);
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(QIcon(QStringLiteral(":/search/searchpicture.svg")).pixmap(pictureSize, pictureSize));
-    picture->setGeometry(clientWidth - margin - pictureSize - 8, margin + 10, pictureSize, pictureSize);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addSpacing(margin);
+    layout->addLayout(top);
 
-    const int buttonTop = m_criteriaBox->geometry().bottom() + margin;
-    m_BtnStart = addButton(*this, QStringLiteral("BtnStart"), QStringLiteral("&Suche starten"),
-                           QRect(margin, buttonTop, 120, buttonHeight));
+    m_BtnStart = addButton(*this, QStringLiteral("BtnStart"), QStringLiteral("&Suche starten"), searchButtonWidth);
     m_BtnStart->setDefault(true);
     m_BtnStart->setEnabled(false);
-    m_BtnClear = addButton(*this, QStringLiteral("BtnClear"), QStringLiteral("&Felder löschen"),
-                           QRect(margin + 128, buttonTop, 120, buttonHeight));
+    m_BtnClear = addButton(*this, QStringLiteral("BtnClear"), QStringLiteral("&Felder löschen"), searchButtonWidth);
+    auto *searchButtons = new QHBoxLayout;
+    searchButtons->addWidget(m_BtnStart);
+    searchButtons->addWidget(m_BtnClear);
+    searchButtons->addStretch(1);
+    layout->addLayout(searchButtons);
 
     createList();
-    m_LVContacts->setGeometry(margin, buttonTop + buttonHeight + margin, clientWidth - 2 * margin,
-                              clientHeight - buttonTop - 2 * buttonHeight - 4 * margin);
+    layout->addWidget(m_LVContacts, 1);
 
-    const int bottom = clientHeight - margin - buttonHeight;
-    m_BtnCancel = addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"),
-                            QRect(clientWidth - margin - 90, bottom, 90, buttonHeight));
-    m_BtnOk = addButton(*this, QStringLiteral("BtnOk"), QStringLiteral("Ü&bernehmen"),
-                        QRect(m_BtnCancel->x() - margin - 90, bottom, 90, buttonHeight));
+    m_BtnOk = addButton(*this, QStringLiteral("BtnOk"), QStringLiteral("Ü&bernehmen"), closingButtonWidth);
     QFont bold = m_BtnOk->font();
     bold.setBold(true);
     m_BtnOk->setFont(bold);
+    m_BtnOk->setMinimumWidth(std::max(closingButtonWidth, m_BtnOk->sizeHint().width()));
     m_BtnOk->setEnabled(false);
+    m_BtnCancel = addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"), closingButtonWidth);
+    auto *closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(m_BtnOk);
+    closing->addWidget(m_BtnCancel);
+    layout->addLayout(closing);
 }
 
-void TSearchForm::createCriteria()
+QGroupBox *TSearchForm::createCriteria()
 {
     m_criteriaBox = new QGroupBox(QStringLiteral("Suchkriterien:"), this);
     m_criteriaBox->setObjectName(QStringLiteral("GroupBox1"));
-    m_criteriaBox->setGeometry(margin, margin, 304, 134);
-    m_EditBeleg = addCriterion(*m_criteriaBox, QStringLiteral("EditBeleg"), QStringLiteral("Beleg:"), 24);
-    m_EditKontoname = addCriterion(*m_criteriaBox, QStringLiteral("EditKontoname"), QStringLiteral("Kontoname:"), 50);
-    m_EditDatum = addCriterion(*m_criteriaBox, QStringLiteral("EditDatum"), QStringLiteral("Datum:"), 76);
-    m_EditText = addCriterion(*m_criteriaBox, QStringLiteral("EditText"), QStringLiteral("Text:"), 102);
+    auto *form = new QFormLayout(m_criteriaBox);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto criterion = [&](const QString &name, const QString &caption) {
+        auto *edit = new QLineEdit(m_criteriaBox);
+        edit->setObjectName(name);
+        edit->setMinimumWidth(criterionWidth);
+        form->addRow(caption, edit);
+        return edit;
+    };
+    m_EditBeleg = criterion(QStringLiteral("EditBeleg"), QStringLiteral("Beleg:"));
+    m_EditKontoname = criterion(QStringLiteral("EditKontoname"), QStringLiteral("Kontoname:"));
+    m_EditDatum = criterion(QStringLiteral("EditDatum"), QStringLiteral("Datum:"));
+    m_EditText = criterion(QStringLiteral("EditText"), QStringLiteral("Text:"));
+    return m_criteriaBox;
 }
 
 void TSearchForm::createList()

@@ -39,7 +39,7 @@ public:
 
 private:
     void createControls();
-    void createCriteria();
+    QGroupBox *createCriteria();
     void createList();
     void arrangeTabOrder();
     void connectHandlers();

@@ -1,6 +1,7 @@
 #include "DialogParts.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,29 @@ namespace {
 
 constexpr int IconSize = 32;
 
+// Keeps a fixed-size dialog at its client size, grown where its layout needs more room: with a
+// larger font, captions would otherwise be cut.
+class FitToLayout : public QObject
+{
+public:
+    FitToLayout(QDialog &dialog, QSize clientSize) : QObject(&dialog), m_dialog(dialog), m_clientSize(clientSize)
+    {
+        dialog.setFixedSize(clientSize);
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) && m_dialog.layout())
+            m_dialog.setFixedSize(m_clientSize.expandedTo(m_dialog.layout()->totalMinimumSize()));
+        return false;
+    }
+
+private:
+    QDialog &m_dialog;
+    QSize m_clientSize;
+};
+
 } // namespace
 
 void DialogParts::setUpFixed(QDialog &dialog, const QString &objectName, const QString &title, QSize clientSize)
@@ -22,7 +46,7 @@ void DialogParts::setUpFixed(QDialog &dialog, const QString &objectName, const Q
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (QWidget *parent = dialog.parentWidget())
         dialog.setFont(parent->font());
-    dialog.setFixedSize(clientSize);
+    new FitToLayout(dialog, clientSize);
 }
 
 QLabel *DialogParts::addHeading(QDialog &dialog, QVBoxLayout &layout, const QIcon &icon, const QString &text)

@@ -14,7 +14,8 @@ namespace kb {
 class DialogParts
 {
 public:
-    // A dialog of fixed client size with title bar and close box only, in its parent's font.
+    // A dialog of fixed client size with title bar and close box only, in its parent's font. The
+    // size grows where the dialog's layout needs more, so no caption is cut.
     static void setUpFixed(QDialog &dialog, const QString &objectName, const QString &title, QSize clientSize);
     // The heading: the icon (Image1) beside a bold, larger title (Label1) above a sunken rule
     // (Bevel1). Returns the title.

@@ -80,7 +80,8 @@ QPushButton *MasterDialogFrame::makeButton(QBoxLayout &layout, const QString &ob
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
-    button->setFixedWidth(m_sideWidth);
+    // At least the side column's width, wider where the caption needs it; the column takes the widest.
+    button->setMinimumWidth(std::max(m_sideWidth, button->sizeHint().width()));
     button->setAutoDefault(false);
     layout.addWidget(button);
     CommandGuard::connect(button, ui(), std::move(handler));

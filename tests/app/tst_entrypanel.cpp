@@ -81,6 +81,7 @@ private slots:
     void typedAccountIsTheStoredAccount_data();
     void typedAccountIsTheStoredAccount();
     void symbolChangeShowsAtOnce();
+    void captionsFitInALargerFont();
 };
 
 void TstEntryPanel::cleanup()
@@ -405,6 +406,20 @@ void TstEntryPanel::symbolChangeShowsAtOnce()
     QCOMPARE(amount->text(), u"1.000.000,00 CHF"_s);
     QCOMPARE(amount->cursorPosition(), 0);
     QVERIFY(program.ui.allAnswersTaken());
+}
+
+// The captions widen their columns; the controls keep their widths.
+void TstEntryPanel::captionsFitInALargerFont()
+{
+    const LargerFont font(1.5);
+    ProgramDirectory dir;
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    QWidget &panel = program.window().entryPanel();
+    panel.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
+    QCOMPARE(cutCaptions(panel).join(u"|"_s), QString());
+    QCOMPARE(program.control<QLineEdit>(u"EditBetrag"_s)->width(), 89);
 }
 
 QTEST_MAIN(TstEntryPanel)

@@ -1,3 +1,4 @@
+#include "ChartDataGrid.h"
 #include "ScriptedUiServices.h"
 #include "TDiagrammForm.h"
 #include "UiCheck.h"
@@ -11,7 +12,6 @@
 #include <QPrinter>
 #include <QSet>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +36,7 @@ private slots:
     void fastTypingShowsNoErrorForATextThatBecameANumber();
     void leavingTheCellShowsTheErrorOnce_data();
     void leavingTheCellShowsTheErrorOnce();
+    void escapeReturnsCellAndChartToTheOldValue();
     void clearedValueCellKeepsThePointsValue();
     void labelsFollowEveryKeystroke();
     void doubleClickOpensTheColourDialogOnlyOnColourCells_data();
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<ScriptedUiServices> m_ui;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TDiagrammForm> m_form;
-    QTableWidget *m_grid = nullptr;
+    kb::ChartDataGrid *m_grid = nullptr;
     int m_beeps = 0;
 };
 
@@ -73,10 +74,10 @@ void TstDiagrammForm::init()
     m_printer = std::make_unique<QPrinter>();
     m_form = std::make_unique<TDiagrammForm>(*m_ui, *m_printer);
     m_beeps = 0;
-    m_form->beep = [this] { ++m_beeps; };
-    m_form->typingPauseMs = 30;
+    m_grid = control<kb::ChartDataGrid>(u"SGrid"_s);
+    m_grid->beep = [this] { ++m_beeps; };
+    m_grid->typingPauseMs = 30;
     m_form->printerAvailable = [] { return true; };
-    m_grid = control<QTableWidget>(u"SGrid"_s);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->setElementCount(2);
@@ -98,7 +99,7 @@ void TstDiagrammForm::cleanup()
 QLineEdit *TstDiagrammForm::startEditing(int column, int row)
 {
     m_grid->setFocus();
-    m_grid->setCurrentCell(row - 1, column);
+    m_grid->setCurrentIndex(m_grid->model()->index(row - 1, column));
     QTest::keyClick(m_grid, Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (editor)
@@ -153,7 +154,7 @@ void TstDiagrammForm::loneMinusShowsOneErrorWhenTheTypingPauses()
     startEditing(1, 1);
     type(u"-5"_s);
     QCOMPARE(m_form->PSeries().points()[0].value, -5.0);
-    QTest::qWait(4 * m_form->typingPauseMs);
+    QTest::qWait(4 * m_grid->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 1);
 }
 
@@ -164,7 +165,7 @@ void TstDiagrammForm::fastTypingShowsNoErrorForATextThatBecameANumber()
         QTest::keyClick(editor, key.toLatin1());
         QCoreApplication::processEvents();
     }
-    QTest::qWait(4 * m_form->typingPauseMs);
+    QTest::qWait(4 * m_grid->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 0);
     QCOMPARE(editor->text(), u"-5,25"_s);
     QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
@@ -173,7 +174,7 @@ void TstDiagrammForm::fastTypingShowsNoErrorForATextThatBecameANumber()
     type(u",1,"_s);
     QTRY_COMPARE(m_ui->shown.size(), 1);
     QCOMPARE(m_ui->takeErrors(), QStringList{u"'-5,25,1,' ist kein gültiger Gleitkommawert."_s});
-    QTest::qWait(4 * m_form->typingPauseMs);
+    QTest::qWait(4 * m_grid->typingPauseMs);
     QCOMPARE(m_ui->shown.size(), 1);
     QCOMPARE(m_form->PSeries().points()[0].value, -5.25);
 }
@@ -193,7 +194,7 @@ void TstDiagrammForm::leavingTheCellShowsTheErrorOnce()
     QFETCH(int, key);
     QFETCH(QStringList, errors);
     QFETCH(QString, cell);
-    m_form->typingPauseMs = 60000;
+    m_grid->typingPauseMs = 60000;
     QLineEdit *editor = startEditing(1, 1);
     type(u"-"_s);
     QTest::keyClick(editor, Qt::Key(key));
@@ -202,6 +203,17 @@ void TstDiagrammForm::leavingTheCellShowsTheErrorOnce()
     QCOMPARE(m_ui->shown.size(), errors.size());
     QCOMPARE(m_form->cell(1, 1), cell);
     QCOMPARE(m_form->PSeries().points()[0].value, 10.0);
+}
+
+// The chart follows the keys; Escape takes both the cell and the chart back.
+void TstDiagrammForm::escapeReturnsCellAndChartToTheOldValue()
+{
+    QLineEdit *editor = startEditing(1, 2);
+    type(u"7"_s);
+    QCOMPARE(m_form->PSeries().points()[1].value, 7.0);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(m_form->cell(1, 2), u"2,5"_s);
+    QCOMPARE(m_form->PSeries().points()[1].value, 2.5);
 }
 
 void TstDiagrammForm::clearedValueCellKeepsThePointsValue()
@@ -245,8 +257,8 @@ void TstDiagrammForm::doubleClickOpensTheColourDialogOnlyOnColourCells()
     const QString before = m_form->cell(column, 2);
     if (asked)
         m_ui->colors << answer;
-    m_grid->setCurrentCell(1, column);
-    const QRect cell = m_grid->visualItemRect(m_grid->item(1, column));
+    m_grid->setCurrentIndex(m_grid->model()->index(1, column));
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(1, column));
     // QTest sends no press before its double click; a real one follows a click.
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -265,13 +277,13 @@ void TstDiagrammForm::doubleClickOpensTheColourDialogOnlyOnColourCells()
 
 void TstDiagrammForm::colourCellsAreReadOnly()
 {
-    m_grid->setCurrentCell(0, 2);
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 2));
     QCOMPARE(m_grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QString colour = m_form->cell(2, 1);
     m_grid->setFocus();
     QTest::keyClicks(m_grid, u"12"_s);
     QCOMPARE(m_form->cell(2, 1), colour);
-    m_grid->setCurrentCell(0, 0);
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
     QVERIFY(m_grid->editTriggers() & QAbstractItemView::AnyKeyPressed);
 }
 

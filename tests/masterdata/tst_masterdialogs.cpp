@@ -42,6 +42,8 @@ private slots:
     void deletingACompanyWithBookingsAsksTwice();
     void editingAnEmptyTableStartsANewCompany();
     void aRefusedStoreKeepsTheDialogOpenWithTheChange();
+    void editDialogCaptionsFitInALargerFont_data();
+    void editDialogCaptionsFitInALargerFont();
     void entryFieldsTakeNoMoreThanTheirField_data();
     void entryFieldsTakeNoMoreThanTheirField();
 
@@ -323,6 +325,37 @@ void TstMasterDialogs::aRefusedStoreKeepsTheDialogOpenWithTheChange()
     QCOMPARE(m_fixture->column(u"FIRMA"_s, u"Firma"_s), QStringList{u"Beispielfirma"_s});
     QCOMPARE(m_fixture->column(u"FIRMA"_s, u"Ort"_s), QStringList{u"-"_s});
     QCOMPARE(data().FirmaTable.state(), CursorState::Browse);
+}
+
+void TstMasterDialogs::editDialogCaptionsFitInALargerFont_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("editDialog");
+    QTest::newRow("company") << u"companies"_s << u"FirmaEditForm"_s;
+    QTest::newRow("account") << u"accounts"_s << u"KontenEditForm"_s;
+    QTest::newRow("group") << u"groups"_s << u"GruppeEditForm"_s;
+}
+
+// "Speichern und Schließen" and the other side buttons widen their column instead of being cut.
+void TstMasterDialogs::editDialogCaptionsFitInALargerFont()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, editDialog);
+    const kb::test::LargerFont font(1.5);
+    m_fixture->open();
+    auto list = listDialog(kind);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QCOMPARE(kb::test::cutCaptions(*list).join(u"|"_s), QString());
+    QString cut = u"not shown"_s;
+    ui().expectDialog(editDialog, [&](QDialog &dialog) {
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog))
+            cut = kb::test::cutCaptions(dialog).join(u"|"_s);
+        return click(dialog, u"Button3"_s);
+    });
+    click(*list, u"Button1"_s);
+    QCOMPARE(cut, QString());
 }
 
 void TstMasterDialogs::entryFieldsTakeNoMoreThanTheirField_data()

@@ -71,6 +71,8 @@ private slots:
     void clearDisablesBothButtons();
     void takingOverMovesTheJournal_data();
     void takingOverMovesTheJournal();
+    void captionsFitAlsoInALargerFont_data();
+    void captionsFitAlsoInALargerFont();
 
 private:
     std::unique_ptr<LedgerFixture> m_fixture;
@@ -239,6 +241,27 @@ void TstSearchForm::takingOverMovesTheJournal()
     });
     SearchCommands::BtnSearchClick(*m_data, *m_ui, nullptr);
     QCOMPARE(journal.fieldByName(u"Nr"_s).asInteger(), nr);
+}
+
+void TstSearchForm::captionsFitAlsoInALargerFont_data()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::newRow("the window font") << 1.0;
+    QTest::newRow("half again as large") << 1.5;
+}
+
+// The dialog keeps its size and grows only where a larger font needs the room.
+void TstSearchForm::captionsFitAlsoInALargerFont()
+{
+    QFETCH(qreal, factor);
+    const LargerFont font(factor);
+    TSearchForm form(*m_data, *m_ui);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(cutCaptions(form).join(u"|"_s), QString());
+    QVERIFY(form.width() >= 454 && form.height() >= 415);
+    if (factor == 1.0)
+        QCOMPARE(form.size(), QSize(454, 415));
 }
 
 QTEST_MAIN(TstSearchForm)

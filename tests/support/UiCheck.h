@@ -2,6 +2,9 @@
 
 #include "ScriptedUiServices.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace kb::test {
@@ -14,5 +17,39 @@ inline void verifyNoUiProblems()
     if (!problems.isEmpty())
         QFAIL(qPrintable(problems.join(QLatin1Char('\n'))));
 }
+
+// The captions of the window's visible labels and buttons that are narrower than their text needs,
+// so the user sees them cut. Word-wrapped labels wrap instead and are left out.
+inline QStringList cutCaptions(const QWidget &window)
+{
+    QStringList cut;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->wordWrap() && label->width() < label->sizeHint().width())
+            cut << label->text();
+    }
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            cut << button->text();
+    }
+    return cut;
+}
+
+// Makes the application font larger for the lifetime of the object.
+class LargerFont
+{
+public:
+    explicit LargerFont(qreal factor) : m_font(QApplication::font())
+    {
+        QFont larger = m_font;
+        larger.setPointSizeF(m_font.pointSizeF() * factor);
+        QApplication::setFont(larger);
+    }
+    ~LargerFont() { QApplication::setFont(m_font); }
+    LargerFont(const LargerFont &) = delete;
+    LargerFont &operator=(const LargerFont &) = delete;
+
+private:
+    QFont m_font;
+};
 
 } // namespace kb::test
