@@ -98,11 +98,14 @@ BookingAudit::Values BookingAudit::valuesOf(Table &bookings)
 
 BookingAudit::Stored BookingAudit::stored(Table &bookings, qint64 nr) const
 {
-    QStringList columns;
-    for (const QString &name : loggedFields())
-        columns << StoredValue::quoted(name);
-    const CachedStatement row =
-        database().cached(QStringLiteral("SELECT %1 FROM \"KASSE\" WHERE \"Nr\" = ?1").arg(columns.join(u", ")));
+    // The text is the statement's key in the connection's cache: built once, not with every store.
+    static const QString sql = [] {
+        QStringList columns;
+        for (const QString &name : loggedFields())
+            columns << StoredValue::quoted(name);
+        return QStringLiteral("SELECT %1 FROM \"KASSE\" WHERE \"Nr\" = ?1").arg(columns.join(u", "));
+    }();
+    const CachedStatement row = database().cached(sql);
     row->bindInteger(1, nr);
     Stored stored;
     const bool found = row->step();

@@ -78,8 +78,9 @@ qint64 ChangeLog::append(const ChangeLogEntry &entry)
             previousHash = last->text(1).toLatin1();
         }
     }
-    const CachedStatement insert = m_db.cached(
-        QStringLiteral("INSERT INTO \"PROTOKOLL\" (%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)").arg(QLatin1String(Columns)));
+    static const QString insertSql =
+        QStringLiteral("INSERT INTO \"PROTOKOLL\" (%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)").arg(QLatin1String(Columns));
+    const CachedStatement insert = m_db.cached(insertSql);
     insert->bindInteger(1, numbered.nr);
     insert->bindText(2, numbered.time);
     insert->bindInteger(3, numbered.company);
