@@ -51,9 +51,10 @@ struct Cell
 
 Cell cell(const Statement &rows, int column)
 {
-    const Statement::StorageClass type = rows.storageClass(column);
-    const bool number = type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
-    return {type, number ? rows.real(column) : 0.0};
+    Cell cell{rows.storageClass(column), 0.0};
+    if (cell.isNumber())
+        cell.value = rows.real(column);
+    return cell;
 }
 
 } // namespace
