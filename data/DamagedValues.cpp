@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "Statement.h"
 
-#include <QDate>
 
 #include <utility>
 
@@ -48,24 +47,28 @@ QString DamagedValues::bookingCondition()
     return condition;
 }
 
-bool DamagedValues::usableDate(const Statement &row, int column)
+bool DamagedValues::usableDate(Statement::StorageClass type, QByteArrayView text)
 {
-    if (row.storageClass(column) != Statement::StorageClass::Text)
+    if (type != Statement::StorageClass::Text || text.size() != 10 || text[4] != '-' || text[7] != '-')
         return false;
-    const QByteArrayView text = row.utf8(column);
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+    const auto number = [&text](qsizetype from, qsizetype to) {
+        int value = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 7);
+    const int day = number(8, 10);
+    // Counted here rather than by QDate, which costs a conversion to a day number per booking.
+    static constexpr int DaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year <= 0 || month < 1 || month > 12 || day < 1)
         return false;
-    int digits[8];
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == 4 || i == 7)
-            continue;
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        digits[n++] = text[i] - '0';
-    }
-    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    return year > 0 && QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]).isValid();
+    const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= DaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
 }
 
 bool DamagedValues::usableNumber(Statement::StorageClass type, double value)

@@ -20,8 +20,8 @@ public:
     static QString bookingCondition();
     // The same tests on a column of a row being read, for a pass that reads the rows anyway:
     // the date as 'yyyy-mm-dd' text of a real day from year 1 on; a number empty or within the
-    // range of Money (given as the column's storage class and, for a number, its value).
-    static bool usableDate(const Statement &row, int column);
+    // range of Money (given as the column's storage class and its text or, for a number, its value).
+    static bool usableDate(Statement::StorageClass type, QByteArrayView text);
     static bool usableNumber(Statement::StorageClass type, double value);
     // The first damaged bookings of the company in journal order, at most limit, each as its
     // receipt number, the journal column and the value stored there.

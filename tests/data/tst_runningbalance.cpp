@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <atomic>
 
 using namespace kb;
 using namespace kb::test;
@@ -38,6 +41,9 @@ private slots:
     void randomStoresAndDeletesKeepTheInvariant();
     void storeAndDeleteAtTheEndDoTheSameWorkAtAnySize();
     void theStartReadsTheJournalInOnePass();
+    void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit_data();
+    void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit();
+    void aFailureOfTheSecondConnectionReachesTheCaller();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces_data();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces();
 
@@ -312,6 +318,7 @@ void TstRunningBalance::bookingsWithoutUsableDateOrAmountAreReportedNotRewritten
     QTest::newRow("no date") << u"\"Datum\" = NULL"_s << u"Datum leer"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("a day that does not exist") << u"\"Datum\" = '2007-02-30'"_s << u"Datum „2007-02-30“"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("amount that is no number") << u"\"Buchungsbetrag\" = 'abc'"_s << u"Betrag „abc“"_s << u"Buchungsbetrag"_s << u"30"_s;
+    QTest::newRow("29 February of a century not divisible by 400") << u"\"Datum\" = '1900-02-29'"_s << u"Datum „1900-02-29“"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("year 0") << u"\"Datum\" = '0000-03-02'"_s << u"Datum „0000-03-02“"_s << u"Datum"_s << u"02.03.2007"_s;
     QTest::newRow("minus flag that is no flag") << u"\"Minuskonto\" = 'ja'"_s << u"Minus „ja“"_s << u"Minuskonto"_s << u"True"_s;
 }
@@ -505,13 +512,27 @@ void TstRunningBalance::storeAndDeleteAtTheEndDoTheSameWorkAtAnySize()
 
 namespace {
 
-// Steps of every connection opened while counted: the data module opens its own.
-qint64 stepsOfNewConnections = 0;
+// Steps of every connection opened while counted: the data module opens its own, and the
+// check reads half of a long journal on a second connection of its own, on a second thread.
+std::atomic<qint64> stepsOfNewConnections = 0;
+std::atomic<int> newConnections = 0;
 
 int countSteps(sqlite3 *db, const char **, const sqlite3_api_routines *)
 {
+    ++newConnections;
     sqlite3_progress_handler(db, 1, [](void *) { return ++stepsOfNewConnections, 0; }, nullptr);
     return SQLITE_OK;
+}
+
+qint64 stepsOfConnectionsOpenedDuring(const std::function<void()> &operation)
+{
+    const auto entry = reinterpret_cast<void (*)()>(&countSteps);
+    stepsOfNewConnections = 0;
+    newConnections = 0;
+    sqlite3_auto_extension(entry);
+    operation();
+    sqlite3_cancel_auto_extension(entry);
+    return stepsOfNewConnections;
 }
 
 } // namespace
@@ -520,21 +541,100 @@ int countSteps(sqlite3 *db, const char **, const sqlite3_api_routines *)
 // rows: beyond that pass it does as much in a long journal as in a short one.
 void TstRunningBalance::theStartReadsTheJournalInOnePass()
 {
-    const auto entry = reinterpret_cast<void (*)()>(&countSteps);
     std::vector<qint64> beyondThePass;
     for (const int n : {300, 3000}) {
         openNumberedJournal(n);
         m_data.reset();
-        stepsOfNewConnections = 0;
-        sqlite3_auto_extension(entry);
-        m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui);
-        sqlite3_cancel_auto_extension(entry);
-        const qint64 start = stepsOfNewConnections;
+        const qint64 start = stepsOfConnectionsOpenedDuring([&] { m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui); });
         QCOMPARE(m_data->EditKasseTable.recordCount(), n);
-        const qint64 pass = workOf(*m_data->database(), [&] { JournalWalk::check(*m_data->database(), Beispielfirma); }).steps;
+        const qint64 pass = stepsOfConnectionsOpenedDuring([&] {
+            const Database db(DataDirectorySetup::databasePath(m_fixture->path()));
+            JournalWalk::check(db, Beispielfirma);
+        });
         beyondThePass.push_back(start - pass);
     }
     QCOMPARE(beyondThePass[1], beyondThePass[0]);
+}
+
+void TstRunningBalance::theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit_data()
+{
+    // N1 … N10, one a day from 01.01.2007: the check reads N1 … N5 and, on a connection of its
+    // own, N6 … N10 from the day halfway, 06.01.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("firstWrong"); // -1: none
+    QTest::addColumn<int>("damaged");
+    QTest::addColumn<QString>("order"); // the bookings in journal order, when not N1 … N10
+    QTest::addColumn<bool>("split");
+
+    QTest::newRow("right") << QString() << -1 << 0 << QString() << true;
+    QTest::newRow("the first booking's number") << u"\"lfdNr\" = 5 WHERE \"BelegNr\" = 'N1'"_s << 0 << 0 << QString() << true;
+    QTest::newRow("the last balance before the middle") << u"\"Zeilenbestand\" = 5.01 WHERE \"BelegNr\" = 'N5'"_s << 4 << 0 << QString() << true;
+    QTest::newRow("the first number from the middle") << u"\"lfdNr\" = NULL WHERE \"BelegNr\" = 'N6'"_s << 5 << 0 << QString() << true;
+    QTest::newRow("a balance as text") << u"\"Zeilenbestand\" = '8 €' WHERE \"BelegNr\" = 'N8'"_s << 7 << 0 << QString() << true;
+    QTest::newRow("the later half numbered one on") << u"\"lfdNr\" = \"lfdNr\" + 1 WHERE \"lfdNr\" > 5"_s << 5 << 0 << QString() << true;
+    QTest::newRow("the later half's balances one off") << u"\"Zeilenbestand\" = \"Zeilenbestand\" + 1 WHERE \"lfdNr\" > 5"_s << 5 << 0 << QString() << true;
+    QTest::newRow("the last booking") << u"\"Zeilenbestand\" = 0 WHERE \"BelegNr\" = 'N10'"_s << 9 << 0 << QString() << true;
+    QTest::newRow("a leap day") << u"\"Datum\" = '2008-02-29' WHERE \"BelegNr\" = 'N10'"_s << -1 << 0 << QString() << true;
+    QTest::newRow("a booking without date sorts first") << u"\"Datum\" = NULL WHERE \"BelegNr\" = 'N7'"_s << 0 << 1
+                                                        << u"N7 N1 N2 N3 N4 N5 N6 N8 N9 N10"_s << true;
+    QTest::newRow("a blob for a date sorts last") << u"\"Datum\" = X'00' WHERE \"BelegNr\" = 'N2'"_s << 1 << 1
+                                                  << u"N1 N3 N4 N5 N6 N7 N8 N9 N10 N2"_s << false;
+    QTest::newRow("a text date sorts after the days") << u"\"Datum\" = 'gestern' WHERE \"BelegNr\" = 'N3'"_s << 2 << 1
+                                                      << u"N1 N2 N4 N5 N6 N7 N8 N9 N10 N3"_s << false;
+    QTest::newRow("every booking on one day") << u"\"Datum\" = '2007-01-01'; \"lfdNr\" = 9 WHERE \"BelegNr\" = 'N3'"_s << 2 << 0
+                                              << QString() << false;
+}
+
+// The check reads a long journal in two halves at once; put together they must find what one
+// pass finds.
+void TstRunningBalance::theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, firstWrong);
+    QFETCH(int, damaged);
+    QFETCH(QString, order);
+    QFETCH(bool, split);
+    openNumberedJournal(10);
+    m_data.reset();
+    if (!damage.isEmpty())
+        m_fixture->execute(damage.split(u"; "_s).replaceInStrings(QRegularExpression(u"^"_s), u"UPDATE \"KASSE\" SET "_s));
+
+    const Database db(DataDirectorySetup::databasePath(m_fixture->path()));
+    JournalWalk::State state;
+    stepsOfConnectionsOpenedDuring([&] { state = JournalWalk::check(db, Beispielfirma); });
+    QCOMPARE(newConnections.load(), split ? 1 : 0);
+    QCOMPARE(state.firstWrong.value_or(-1), firstWrong);
+    QCOMPARE(state.damaged, qint64(damaged));
+    QStringList ids;
+    Statement receipt = db.prepare(u"SELECT \"BelegNr\" FROM \"KASSE\" WHERE rowid = ?1"_s);
+    for (const qint64 id : state.ids) {
+        receipt.reset();
+        receipt.bindInteger(1, id);
+        QVERIFY(receipt.step());
+        ids << receipt.text(0);
+    }
+    QCOMPARE(ids.join(u' '), order.isEmpty() ? u"N1 N2 N3 N4 N5 N6 N7 N8 N9 N10"_s : order);
+}
+
+namespace {
+
+int refuseConnection(sqlite3 *, const char **message, const sqlite3_api_routines *)
+{
+    *message = sqlite3_mprintf("keine Verbindung");
+    return SQLITE_ERROR;
+}
+
+} // namespace
+
+// The half read on the second thread fails there; the error is thrown to the check's caller.
+void TstRunningBalance::aFailureOfTheSecondConnectionReachesTheCaller()
+{
+    openNumberedJournal(10);
+    const auto entry = reinterpret_cast<void (*)()>(&refuseConnection);
+    sqlite3_auto_extension(entry);
+    QVERIFY_THROWS_EXCEPTION(EngineError, JournalWalk::check(*m_data->database(), Beispielfirma));
+    sqlite3_cancel_auto_extension(entry);
+    QVERIFY(!JournalWalk::check(*m_data->database(), Beispielfirma).firstWrong);
 }
 
 void TstRunningBalance::aChangeRewritesFromTheEarlierOfItsTwoPlaces_data()
