@@ -5,6 +5,7 @@
 #include "DbComboBox.h"
 #include "DbEdit.h"
 #include "DbLookupComboBox.h"
+#include "DialogParts.h"
 #include "FormatSettings.h"
 #include "Hint.h"
 #include "TDataForm.h"
@@ -148,7 +149,7 @@ QLabel *EntryPanel::addLabel(const QString &text, QWidget &control, int width)
 {
     auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(std::max(width, label->sizeHint().width()));
+    DialogParts::setUsualWidth(*label, width);
     label->setBuddy(&control);
     return label;
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kb {
@@ -47,6 +48,19 @@ void DialogParts::setUpFixed(QDialog &dialog, const QString &objectName, const Q
     if (QWidget *parent = dialog.parentWidget())
         dialog.setFont(parent->font());
     new FitToLayout(dialog, clientSize);
+}
+
+void DialogParts::setUsualWidth(QWidget &control, int usualWidth)
+{
+    control.setMinimumWidth(std::max(usualWidth, control.sizeHint().width()));
+}
+
+QPushButton *DialogParts::addButton(QWidget &parent, const QString &objectName, const QString &caption, int usualWidth)
+{
+    auto *button = new QPushButton(caption, &parent);
+    button->setObjectName(objectName);
+    setUsualWidth(*button, usualWidth);
+    return button;
 }
 
 QLabel *DialogParts::addHeading(QDialog &dialog, QVBoxLayout &layout, const QIcon &icon, const QString &text)
