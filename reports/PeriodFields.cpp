@@ -1,12 +1,11 @@
 #include "PeriodFields.h"
 
+#include "DialogParts.h"
 #include "TextForms.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <algorithm>
 
 namespace kb {
 
@@ -26,13 +25,12 @@ QDate dateOf(const QLineEdit &day, const QLineEdit &month, const QLineEdit &year
     return TextForms::encodeDate(y, m, d);
 }
 
-// The usual width, or wider where the font needs more: for the digits inside the frame, or for
+// The usual width, or wider where the font needs more: for the digits (and a spare one), or for
 // the head above the field and its dot, so the heads keep apart.
 int fieldWidth(const QLineEdit &field, int digits, const QLabel &head, int usualWidth)
 {
-    const int text = field.fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) + 8;
     const int underHead = head.sizeHint().width() + HeadGap - DotWidth;
-    return std::max({usualWidth, text, underHead});
+    return DialogParts::fieldWidth(field, QString(digits + 1, QLatin1Char('0')), std::max(usualWidth, underHead));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kb {
 
 namespace {
@@ -53,6 +55,13 @@ void DialogParts::setUpFixed(QDialog &dialog, const QString &objectName, const Q
 void DialogParts::setUsualWidth(QWidget &control, int usualWidth)
 {
     control.setMinimumWidth(std::max(usualWidth, control.sizeHint().width()));
+}
+
+int DialogParts::fieldWidth(const QWidget &field, const QString &sample, int usualWidth)
+{
+    // The frame and the edit's own margins on both sides.
+    constexpr int frameAndMargins = 8;
+    return std::max(usualWidth, field.fontMetrics().horizontalAdvance(sample) + frameAndMargins);
 }
 
 QPushButton *DialogParts::addButton(QWidget &parent, const QString &objectName, const QString &caption, int usualWidth)

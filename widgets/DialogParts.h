@@ -21,6 +21,9 @@ public:
     static void setUpFixed(QDialog &dialog, const QString &objectName, const QString &title, QSize clientSize);
     // Gives a control its usual width, or the width its text needs in its font where that is more.
     static void setUsualWidth(QWidget &control, int usualWidth);
+    // The width an entry field needs to show the sample text whole in its font, or its usual
+    // width where that is more.
+    static int fieldWidth(const QWidget &field, const QString &sample, int usualWidth);
     // A push button named and captioned, of its usual width at least.
     static QPushButton *addButton(QWidget &parent, const QString &objectName, const QString &caption, int usualWidth);
     // The heading: the icon (Image1) beside a bold, larger title (Label1) above a sunken rule
