@@ -53,7 +53,8 @@ public:
     // in Datum or a number field, an impossible date, no date at all): a journal with such
     // bookings has no order and no balances to rewrite. The pass also gives the bookings' row
     // ids in journal order, the range a cursor over the journal shows, and the connection's
-    // change count it read them at.
+    // change count it read them at. A long journal is read in two halves at once, the later on a
+    // second thread with a connection of its own; an error there is thrown to the caller.
     struct State
     {
         std::optional<int> firstWrong;
