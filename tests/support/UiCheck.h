@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace kb::test {
@@ -30,6 +31,19 @@ inline QStringList cutCaptions(const QWidget &window)
     for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
         if (button->isVisible() && !button->text().isEmpty() && button->width() < button->sizeHint().width())
             cut << button->text();
+    }
+    return cut;
+}
+
+// The texts of the window's visible line edits that do not fit their field, with the frame and
+// the edit's own margins taken off. For fields meant to show their whole text, like dates.
+inline QStringList cutFieldTexts(const QWidget &window)
+{
+    constexpr int frameAndMargins = 8;
+    QStringList cut;
+    for (const QLineEdit *field : window.findChildren<QLineEdit *>()) {
+        if (field->isVisible() && field->fontMetrics().horizontalAdvance(field->text()) + frameAndMargins > field->width())
+            cut << field->objectName() + u'=' + field->text();
     }
     return cut;
 }
