@@ -411,9 +411,7 @@ void TstEntryPanel::symbolChangeShowsAtOnce()
 
 void TstEntryPanel::textsFitInALargerFont_data()
 {
-    QTest::addColumn<qreal>("factor");
-    QTest::newRow("the window font") << 1.0;
-    QTest::newRow("half again as large") << 1.5;
+    addFontFactors();
 }
 
 // The captions widen their columns, the date and the amounts their fields; at the window font

@@ -436,9 +436,7 @@ void TstExportForm::savesTheBookingsAsAWorkbook()
 
 void TstExportForm::textsFitAlsoInALargerFont_data()
 {
-    QTest::addColumn<qreal>("factor");
-    QTest::newRow("the window font") << 1.0;
-    QTest::newRow("half again as large") << 1.5;
+    addFontFactors();
 }
 
 // The dialog keeps its size and grows only where a larger font needs the room; the widest date

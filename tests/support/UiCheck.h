@@ -48,6 +48,15 @@ inline QStringList cutFieldTexts(const QWidget &window)
     return cut;
 }
 
+// The rows of a test run at the window font and at a font half again as large, in the column
+// "factor" that LargerFont takes.
+inline void addFontFactors()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::newRow("the window font") << 1.0;
+    QTest::newRow("half again as large") << 1.5;
+}
+
 // Makes the application font larger for the lifetime of the object.
 class LargerFont
 {
