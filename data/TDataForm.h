@@ -143,7 +143,7 @@ private:
 
     // FirmaSource tells of a company change: the new company's journal is verified.
     void cursorRecordChanged() override { followCompany(); }
-    void cursorRowsChanged() override { followCompany(); }
+    void cursorRowsChanged(const RowsChange &) override { followCompany(); }
     void followCompany();
     void verifyJournal();
     std::optional<qint64> currentCompany() const;

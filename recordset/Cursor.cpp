@@ -200,11 +200,11 @@ void Cursor::notifyRecordChanged()
         notify([](CursorObserver *o) { o->cursorRecordChanged(); });
 }
 
-void Cursor::notifyRowsChanged()
+void Cursor::notifyRowsChanged(const RowsChange &change)
 {
     m_changedWhileHeld = m_changedWhileHeld || controlsHeld();
     if (!controlsHeld())
-        notify([](CursorObserver *o) { o->cursorRowsChanged(); });
+        notify([&change](CursorObserver *o) { o->cursorRowsChanged(change); });
 }
 
 void Cursor::releaseControls()

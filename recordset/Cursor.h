@@ -12,6 +12,15 @@ enum class CursorState { Inactive, Browse, Edit, Insert };
 // One row's values in the order of the cursor's fields.
 using Row = std::vector<FieldValue>;
 
+// What a change of the rows was: one row that came or went at a position while every other row
+// kept its order (a grid then moves the rows after it instead of reading all again), or any.
+struct RowsChange
+{
+    enum class Kind { Any, Inserted, Removed };
+    Kind kind = Kind::Any;
+    int position = -1;
+};
+
 // Told by a cursor what happens to it; a data source passes it on to its observers. These are
 // plain calls: an exception from an observer propagates into the cursor operation that told it.
 class CursorObserver
@@ -23,7 +32,7 @@ public:
     // The current row is another one, or its values were loaded again.
     virtual void cursorRecordChanged() {}
     // Rows came, went or changed their order: open, close, refresh, filter, range, store, delete.
-    virtual void cursorRowsChanged() {}
+    virtual void cursorRowsChanged(const RowsChange &) {}
     // A field of the current row was written.
     virtual void cursorFieldChanged(Field &) {}
     virtual void cursorStateChanged() {}
@@ -137,7 +146,7 @@ protected:
 
     void notifyRecordChanging();
     void notifyRecordChanged();
-    void notifyRowsChanged();
+    void notifyRowsChanged(const RowsChange &change = {});
     void notifyUpdateRecord();
 
     [[noreturn]] void fail(const QString &message) const;

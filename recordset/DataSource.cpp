@@ -33,7 +33,7 @@ void DataSource::setCursor(Cursor *cursor)
     m_cursor = cursor;
     if (m_cursor)
         m_cursor->addObserver(this);
-    cursorRowsChanged();
+    cursorRowsChanged({});
     cursorRecordChanged();
 }
 
@@ -77,10 +77,10 @@ void DataSource::cursorRecordChanged()
     emit recordChanged();
 }
 
-void DataSource::cursorRowsChanged()
+void DataSource::cursorRowsChanged(const RowsChange &change)
 {
-    tell([](DataSourceObserver *o) { o->cursorRowsChanged(); });
-    emit rowsChanged();
+    tell([&change](DataSourceObserver *o) { o->cursorRowsChanged(change); });
+    emit rowsChanged(change);
 }
 
 void DataSource::cursorFieldChanged(Field &field)
@@ -103,7 +103,7 @@ void DataSource::cursorUpdateRecord()
 void DataSource::cursorDestroyed()
 {
     m_cursor = nullptr;
-    cursorRowsChanged();
+    cursorRowsChanged({});
     cursorStateChanged();
 }
 

@@ -45,15 +45,16 @@ public:
 signals:
     // The current row is another one or its values were loaded again (scroll, refresh, store).
     void recordChanged();
-    // Rows came, went or changed order; a grid reads them again.
-    void rowsChanged();
+    // Rows came, went or changed order; a grid reads them again, or only moves the rows after
+    // the one row that came or went.
+    void rowsChanged(kb::RowsChange change);
     void fieldChanged(kb::Field *field);
     void stateChanged(kb::CursorState state);
 
 private:
     void cursorRecordChanging() override;
     void cursorRecordChanged() override;
-    void cursorRowsChanged() override;
+    void cursorRowsChanged(const RowsChange &change) override;
     void cursorFieldChanged(Field &field) override;
     void cursorStateChanged() override;
     void cursorUpdateRecord() override;
@@ -69,3 +70,4 @@ private:
 } // namespace kb
 
 Q_DECLARE_METATYPE(kb::CursorState)
+Q_DECLARE_METATYPE(kb::RowsChange)

@@ -345,9 +345,10 @@ void Table::deleteRecord()
     atomically([this] {
         if (beforeDelete)
             beforeDelete(*this);
-        const qint64 id = m_keys->id(m_position);
+        const int removed = m_position;
+        const qint64 id = m_keys->id(removed);
         m_store->remove(id);
-        m_keys->removeAt(m_position);
+        m_keys->removeAt(removed);
         for (Table *follower : m_followers)
             follower->followDeletedRow(id);
         setState(CursorState::Browse);
@@ -355,8 +356,8 @@ void Table::deleteRecord()
         if (count == 0)
             show(-1, true, true);
         else
-            show(std::min(m_position, count - 1), false, false);
-        notifyRowsChanged();
+            show(std::min(removed, count - 1), false, false);
+        notifyRowsChanged({RowsChange::Kind::Removed, removed});
         if (afterDelete)
             afterDelete(*this);
     });
@@ -772,7 +773,7 @@ void Table::storeChangedRow()
     if (changesRange(m_written)) {
         Row row = currentRow();
         m_keys->removeAt(m_position);
-        placeStoredRow(id, std::move(row), m_position);
+        placeStoredRow(id, std::move(row), m_position, RowsChange::Kind::Any);
         return;
     }
     markUnmodified();
@@ -789,15 +790,17 @@ void Table::storeNewRow()
     if (m_rowIdField >= 0)
         row[size_t(m_rowIdField)] = id;
     tellFollowers(id, m_written, true);
-    placeStoredRow(id, std::move(row), m_position);
+    placeStoredRow(id, std::move(row), m_position, RowsChange::Kind::Inserted);
 }
 
-void Table::placeStoredRow(qint64 id, Row row, int fallback)
+void Table::placeStoredRow(qint64 id, Row row, int fallback, RowsChange::Kind placed)
 {
     int position = fallback;
+    RowsChange change;
     if (m_keys->contains(id)) {
         position = m_keys->sortedPosition(id, row, [this](int p) -> const Row & { return storedRow(p); });
         m_keys->insertAt(position, id);
+        change = {placed, position};
     }
     m_store->put(id, std::move(row));
     m_insertPosition = -1;
@@ -807,7 +810,7 @@ void Table::placeStoredRow(qint64 id, Row row, int fallback)
         show(-1, true, true);
     else
         show(std::clamp(position, 0, count - 1), false, false);
-    notifyRowsChanged();
+    notifyRowsChanged(change);
 }
 
 bool Table::changesRange(const std::vector<int> &written) const

@@ -158,7 +158,7 @@ private:
     void masterChanged();
     void cursorRecordChanging() override;
     void cursorRecordChanged() override { masterChanged(); }
-    void cursorRowsChanged() override { masterChanged(); }
+    void cursorRowsChanged(const RowsChange &) override { masterChanged(); }
     void dataSourceDestroyed() override;
     // Stores the pending row, then lets the details store theirs while the row still stands.
     void leaveRecord();
@@ -195,8 +195,8 @@ private:
     void storeChangedRow();
     void storeNewRow();
     // Puts a stored row into the order and shows it; a row outside the range leaves the cursor
-    // at fallback.
-    void placeStoredRow(qint64 id, Row row, int fallback);
+    // at fallback. placed: how the observers learn of a row that lands in the range.
+    void placeStoredRow(qint64 id, Row row, int fallback, RowsChange::Kind placed);
     bool changesRange(const std::vector<int> &written) const;
     bool isKeyColumn(int column) const;
     // A new row writes its filled fields, a changed one its modified fields.

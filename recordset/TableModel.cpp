@@ -3,6 +3,8 @@
 #include "DataSource.h"
 #include "Table.h"
 
+#include <QScopedValueRollback>
+
 namespace kb {
 
 TableModel::TableModel(DataSource *source, QObject *parent)
@@ -120,20 +122,79 @@ void TableModel::setCurrentRow(int row)
     cursor->moveTo(inserting && row > cursor->position() ? row - 1 : row);
 }
 
-void TableModel::rowsChanged()
+void TableModel::rowsChanged(const RowsChange &change)
 {
-    resetRows();
+    if (!followOneRow(change))
+        resetRows();
     emit currentRowChanged(currentRow());
 }
 
+// Every change of the stored rows comes with a rows notice; until it comes, a grid row count
+// that differs from the cursor's is left as it is.
 void TableModel::recordChanged()
 {
-    if (shownRows() != m_rowCount) {
-        rowsChanged();
+    if (shownRows() != m_rowCount && !followInsertRow())
         return;
-    }
     emitRowChanged(currentRow());
     emit currentRowChanged(currentRow());
+}
+
+bool TableModel::followInsertRow()
+{
+    const int inserting = insertingRow();
+    if (inserting >= 0 && m_insertedRow < 0 && shownRows() == m_rowCount + 1) {
+        insertRow(inserting);
+        m_insertedRow = inserting;
+        return true;
+    }
+    if (inserting < 0 && m_insertedRow >= 0 && shownRows() == m_rowCount - 1) {
+        removeRow(std::exchange(m_insertedRow, -1));
+        return true;
+    }
+    return false;
+}
+
+bool TableModel::followOneRow(const RowsChange &change)
+{
+    const int row = change.position;
+    if (change.kind == RowsChange::Kind::Inserted && m_insertedRow >= 0) {
+        const bool storedInPlace = row == std::exchange(m_insertedRow, -1) && shownRows() == m_rowCount;
+        if (storedInPlace)
+            emitRowChanged(row);
+        return storedInPlace;
+    }
+    if (change.kind == RowsChange::Kind::Inserted && row >= 0 && row <= m_rowCount && shownRows() == m_rowCount + 1) {
+        insertRow(row);
+        return true;
+    }
+    if (change.kind == RowsChange::Kind::Removed && m_insertedRow < 0 && row >= 0 && row < m_rowCount
+        && shownRows() == m_rowCount - 1) {
+        removeRow(row);
+        return true;
+    }
+    return false;
+}
+
+void TableModel::insertRow(int row)
+{
+    const QScopedValueRollback changing(m_changingRows, true);
+    beginInsertRows({}, row, row);
+    ++m_rowCount;
+    endInsertRows();
+}
+
+void TableModel::removeRow(int row)
+{
+    const QScopedValueRollback changing(m_changingRows, true);
+    beginRemoveRows({}, row, row);
+    --m_rowCount;
+    endRemoveRows();
+}
+
+int TableModel::insertingRow() const
+{
+    Cursor *cursor = m_source ? m_source->cursor() : nullptr;
+    return cursor && cursor->state() == CursorState::Insert ? cursor->position() : -1;
 }
 
 void TableModel::fieldChanged(Field *field)
@@ -151,6 +212,7 @@ void TableModel::resetRows()
     beginResetModel();
     resolveColumns();
     m_rowCount = shownRows();
+    m_insertedRow = insertingRow();
     endResetModel();
 }
 

@@ -54,14 +54,24 @@ public:
     int currentRow() const;
     // Moves the cursor to the grid's row; a pending edit is stored first (and may throw).
     void setCurrentRow(int row);
+    // While one row comes or goes: a view moving its current cell then is not the user moving.
+    bool changingRows() const { return m_changingRows; }
 
 signals:
     void currentRowChanged(int row);
 
 private:
-    void rowsChanged();
+    void rowsChanged(const RowsChange &change);
     void recordChanged();
     void fieldChanged(Field *field);
+    // The row being inserted came with the insert's start or went with its cancel.
+    bool followInsertRow();
+    // One stored row came or went, or the row being inserted was stored where it shows.
+    bool followOneRow(const RowsChange &change);
+    void insertRow(int row);
+    void removeRow(int row);
+    // The grid row of the cursor's row being inserted, -1 without one.
+    int insertingRow() const;
     void resetRows();
     void resolveColumns();
     int shownRows() const;
@@ -78,6 +88,9 @@ private:
     Guard m_guard;
     bool m_readOnly = false;
     int m_rowCount = 0;
+    // The grid row that shows the row being inserted, -1 without one.
+    int m_insertedRow = -1;
+    bool m_changingRows = false;
 };
 
 } // namespace kb

@@ -208,7 +208,7 @@ void DbGrid::userMovedTo(const QModelIndex &current)
 {
     if (current.isValid())
         m_column = current.column();
-    if (m_following || !current.isValid() || current.row() == m_model->currentRow())
+    if (m_following || m_model->changingRows() || !current.isValid() || current.row() == m_model->currentRow())
         return;
     if (!m_correctionCell.isValid()) {
         // Leaving the row may drop it (an empty new booking) and read the rows again: the row the

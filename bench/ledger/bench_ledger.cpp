@@ -7,7 +7,10 @@
 // booking), each with every rule and walk and the window brought up to date. Their floors run
 // on a copy of the same file through a raw connection with the program's pragmas: INSERT +
 // COMMIT, DELETE + COMMIT, and INSERT + one ordered pass with a prepared UPDATE of every changed
-// row in one transaction. Also the memory a cursor over the journal takes.
+// row in one transaction. Also the memory a cursor over the journal takes. Every figure gives the
+// median wall time and processor time of its samples beside its floor's: the wall time of a store
+// is mostly the commit's wait for the disk, which swings with the machine, while the processor
+// time shows the work the program adds. Stores and deletes at the end take 101 samples each.
 // bench_ledger [--max N]
 
 #include "DataDirectorySetup.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -36,20 +40,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// One run of a piece of work: its wall time and the processor time the process spent on it.
+struct Sample
+{
+    double ms = 0;
+    double cpuMs = 0;
+};
+
 struct Figure
 {
     QString name;
     int bookings;
-    double ms;
-    double floorMs;
+    Sample work;
+    Sample floor;
 };
 
-double milliseconds(const std::function<void()> &work)
+double processMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Sample measured(const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = processMs();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, processMs() - cpuStart};
 }
 
 double median(std::vector<double> values)
@@ -58,12 +77,27 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The medians of the wall and of the processor times, each on its own.
+Sample median(const std::vector<Sample> &samples)
+{
+    std::vector<double> ms;
+    std::vector<double> cpuMs;
+    for (const Sample &sample : samples) {
+        ms.push_back(sample.ms);
+        cpuMs.push_back(sample.cpuMs);
+    }
+    return {median(std::move(ms)), median(std::move(cpuMs))};
+}
+
 // Heap bytes in use: unlike the resident size, not hidden by memory freed earlier and reused.
 qint64 heapBytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks + info.hblkhd);
 }
+
+// Samples of a store and a delete at the end: their wall time swings with every commit's fsync.
+constexpr int EndSamples = 101;
 
 const QString JournalOrder = u" FROM \"KASSE\" WHERE \"Firma_ID\" = 1 ORDER BY \"Datum\", \"Nr\""_s;
 
@@ -232,13 +266,18 @@ double cursorMegabytes(TDataForm &data)
 // Samples of a figure and of its floor, taken in turn so that both see the same load.
 struct Samples
 {
-    std::vector<double> ms;
-    std::vector<double> floorMs;
+    std::vector<Sample> work;
+    std::vector<Sample> floor;
 };
 
-Figure figure(const QString &name, int n, const Samples &samples, const std::vector<double> &floorMs)
+Figure figure(const QString &name, int n, const std::vector<Sample> &work, const std::vector<Sample> &floor)
 {
-    return {name, n, median(samples.ms), floorMs.empty() ? 0.0 : median(floorMs)};
+    return {name, n, median(work), median(floor)};
+}
+
+Figure figure(const QString &name, int n, const Samples &samples)
+{
+    return figure(name, n, samples.work, samples.floor);
 }
 
 Figure alternating(const QString &name, int n, int runs, const std::function<void()> &work,
@@ -246,24 +285,26 @@ Figure alternating(const QString &name, int n, int runs, const std::function<voi
 {
     Samples samples;
     for (int i = 0; i < runs; ++i) {
-        samples.ms.push_back(milliseconds(work));
-        samples.floorMs.push_back(milliseconds(floor));
+        samples.work.push_back(measured(work));
+        samples.floor.push_back(measured(floor));
     }
-    return figure(name, n, samples, samples.floorMs);
+    return figure(name, n, samples);
 }
 
 // The store or delete through KasseTable with the window bound to it: every notification of the
 // grid and the entry panel. The window's repaint, which Qt does once control is back in the event
 // loop, is left out: it costs the same at any journal size and would make a figure of the machine's
 // drawing speed rather than of the store.
-double userMilliseconds(const std::function<void()> &work)
+Sample userSample(const std::function<void()> &work)
 {
-    const double ms = milliseconds(work);
+    const Sample sample = measured(work);
     QCoreApplication::processEvents();
-    return ms;
+    return sample;
 }
 
-// Stores and deletes in the program, each figure's sample taken in turn with its floor's.
+// Stores and deletes in the program, each figure's sample taken in turn with its floor's: a store
+// at the end and the delete of it keep the journal's size; a store at the start renumbers all and
+// takes fewer samples.
 void measureProgram(const QString &directory, int n, int runs, std::vector<Figure> &figures)
 {
     const QString copyPath = directory + u"/floor.db"_s;
@@ -278,21 +319,23 @@ void measureProgram(const QString &directory, int n, int runs, std::vector<Figur
     int serial = 0;
     Samples storeEnd;
     Samples deleteEnd;
-    Samples storeStart;
-    for (int i = 0; i < runs; ++i) {
-        storeEnd.ms.push_back(userMilliseconds([&] { store(program.dataForm(), last.addDays(1), ++serial); }));
+    for (int i = 0; i < EndSamples; ++i) {
+        storeEnd.work.push_back(userSample([&] { store(program.dataForm(), last.addDays(1), ++serial); }));
         qint64 rawId = 0;
-        storeEnd.floorMs.push_back(milliseconds([&] { rawId = rawStoreEnd(raw, last.addDays(1), serial); }));
+        storeEnd.floor.push_back(measured([&] { rawId = rawStoreEnd(raw, last.addDays(1), serial); }));
         kasse.last();
         QCoreApplication::processEvents();
-        deleteEnd.ms.push_back(userMilliseconds([&] { kasse.deleteRecord(); }));
-        deleteEnd.floorMs.push_back(milliseconds([&] { rawDeleteEnd(raw, rawId); }));
-        storeStart.ms.push_back(userMilliseconds([&] { store(program.dataForm(), QDate(1999, 12, 31), ++serial); }));
-        storeStart.floorMs.push_back(milliseconds([&] { rawStoreStart(raw, serial); }));
+        deleteEnd.work.push_back(userSample([&] { kasse.deleteRecord(); }));
+        deleteEnd.floor.push_back(measured([&] { rawDeleteEnd(raw, rawId); }));
     }
-    figures.push_back(figure(u"store_end"_s, n, storeEnd, storeEnd.floorMs));
-    figures.push_back(figure(u"delete_end"_s, n, deleteEnd, deleteEnd.floorMs));
-    figures.push_back(figure(u"store_start"_s, n, storeStart, storeStart.floorMs));
+    Samples storeStart;
+    for (int i = 0; i < runs; ++i) {
+        storeStart.work.push_back(userSample([&] { store(program.dataForm(), QDate(1999, 12, 31), ++serial); }));
+        storeStart.floor.push_back(measured([&] { rawStoreStart(raw, serial); }));
+    }
+    figures.push_back(figure(u"store_end"_s, n, storeEnd));
+    figures.push_back(figure(u"delete_end"_s, n, deleteEnd));
+    figures.push_back(figure(u"store_start"_s, n, storeStart));
 }
 
 std::vector<Figure> measure(int n, double &cursorMb)
@@ -318,17 +361,17 @@ std::vector<Figure> measure(int n, double &cursorMb)
     figures.push_back(alternating(u"sums"_s, n, runs, [&] { data.BalanceBefore(QString()); }, [&] { rawSums(db); }));
 
     // Every raw walk writes changed values; the one with offset 0 leaves the journal right again.
-    std::vector<double> walkFloor;
+    std::vector<Sample> walkFloor;
     const auto sampleFloor = [&] {
-        walkFloor.push_back(milliseconds([&] { rawWalk(db, 1); }));
-        walkFloor.push_back(milliseconds([&] { rawWalk(db, 0); }));
+        walkFloor.push_back(measured([&] { rawWalk(db, 1); }));
+        walkFloor.push_back(measured([&] { rawWalk(db, 0); }));
     };
-    Samples walk;
-    Samples rebalance;
+    std::vector<Sample> walk;
+    std::vector<Sample> rebalance;
     for (int i = 0; i < runs; ++i) {
         data.EditKasseTable.refresh();
-        walk.ms.push_back(milliseconds([&] { cursorWalk(data, 1); }));
-        rebalance.ms.push_back(milliseconds([&] { data.RenumberAndRebalance(); }));
+        walk.push_back(measured([&] { cursorWalk(data, 1); }));
+        rebalance.push_back(measured([&] { data.RenumberAndRebalance(); }));
         sampleFloor();
     }
     figures.push_back(figure(u"walk"_s, n, walk, walkFloor));
@@ -352,7 +395,8 @@ int main(int argc, char *argv[])
             max = args[i + 1].toInt();
     }
 
-    std::printf("%-12s %9s %10s %10s %7s\n", "figure", "bookings", "ms", "floor_ms", "ratio");
+    std::printf("%-12s %9s %10s %10s %7s %10s %12s %9s\n", "figure", "bookings", "ms", "floor_ms", "ratio", "cpu_ms",
+                "floor_cpu_ms", "cpu_ratio");
     std::vector<Figure> all;
     for (int n : {1000, 10000, 100000, 1000000}) {
         if (n > max)
@@ -360,14 +404,16 @@ int main(int argc, char *argv[])
         double cursorMb = 0;
         const std::vector<Figure> figures = measure(n, cursorMb);
         for (const Figure &f : figures) {
-            std::printf("%-12s %9d %10.2f %10.2f %7.2f\n", qPrintable(f.name), f.bookings, f.ms, f.floorMs,
-                        f.floorMs > 0 ? f.ms / f.floorMs : 0.0);
+            std::printf("%-12s %9d %10.2f %10.2f %7.2f %10.2f %12.2f %9.2f\n", qPrintable(f.name), f.bookings,
+                        f.work.ms, f.floor.ms, f.work.ms / f.floor.ms, f.work.cpuMs, f.floor.cpuMs,
+                        f.work.cpuMs / f.floor.cpuMs);
             all.push_back(f);
         }
         std::printf("%-12s %9d %9.1f MB\n", "cursor", n, cursorMb);
         std::fflush(stdout);
     }
     for (const Figure &f : all)
-        std::printf("BENCH %s n=%d ms=%.2f floor_ms=%.2f\n", qPrintable(f.name), f.bookings, f.ms, f.floorMs);
+        std::printf("BENCH %s n=%d ms=%.2f floor_ms=%.2f cpu_ms=%.2f floor_cpu_ms=%.2f\n", qPrintable(f.name),
+                    f.bookings, f.work.ms, f.floor.ms, f.work.cpuMs, f.floor.cpuMs);
     return 0;
 }

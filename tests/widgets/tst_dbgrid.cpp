@@ -27,6 +27,8 @@ private slots:
     void showsCellsInTheirDisplayFormAndEditsWithoutSymbol();
     void columnsHaveTitlesWidthsAndReadOnlyBackground();
     void currentRowFollowsTheCursorBothWays();
+    void storeOrDeleteMovesOnlyTheRowsAfterIt_data();
+    void storeOrDeleteMovesOnlyTheRowsAfterIt();
     void leavingAnEditedRowStoresIt_data();
     void leavingAnEditedRowStoresIt();
     void failedWriteKeepsTheTextInItsCell_data();
@@ -182,6 +184,54 @@ void TstDbGrid::currentRowFollowsTheCursorBothWays()
     m_ledger->kasse().cancel();
     QCOMPARE(m_grid->model()->rowCount(), 3);
     QCOMPARE(m_grid->currentIndex().row(), 1);
+}
+
+// A booking stored at the end or deleted anywhere comes or goes as one row, so the grid does not
+// read every row again; a store that lands elsewhere reads them again. Either way the grid shows
+// the rows the cursor holds and stands on the cursor's row.
+void TstDbGrid::storeOrDeleteMovesOnlyTheRowsAfterIt_data()
+{
+    QTest::addColumn<QString>("storedDate"); // empty: delete instead
+    QTest::addColumn<int>("deletedRow");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("store at the end") << u"04.03.2007"_s << -1
+                                      << QStringList{u"B-0001"_s, u"B-0002"_s, u"B-0003"_s, u"B-0009"_s} << 3 << false;
+    QTest::newRow("store before all") << u"28.02.2007"_s << -1
+                                      << QStringList{u"B-0009"_s, u"B-0001"_s, u"B-0002"_s, u"B-0003"_s} << 0 << true;
+    QTest::newRow("delete the last") << QString() << 2 << QStringList{u"B-0001"_s, u"B-0002"_s} << 1 << false;
+    QTest::newRow("delete in the middle") << QString() << 1 << QStringList{u"B-0001"_s, u"B-0003"_s} << 1 << false;
+}
+
+void TstDbGrid::storeOrDeleteMovesOnlyTheRowsAfterIt()
+{
+    QFETCH(QString, storedDate);
+    QFETCH(int, deletedRow);
+    QFETCH(QStringList, shown);
+    QFETCH(int, currentRow);
+    QFETCH(bool, readAgain);
+    Table &kasse = m_ledger->kasse();
+    QSignalSpy resets(m_grid->model(), &QAbstractItemModel::modelReset);
+    if (storedDate.isEmpty()) {
+        kasse.moveTo(deletedRow);
+        kasse.deleteRecord();
+    } else {
+        kasse.append();
+        m_ledger->field(u"Firma_ID"_s).setAsInteger(1);
+        m_ledger->field(u"Datum"_s).setAsString(storedDate);
+        m_ledger->field(u"BelegNr"_s).setAsString(u"B-0009"_s);
+        kasse.post();
+    }
+
+    QCOMPARE(resets.size() > 0, readAgain);
+    QStringList rows;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        rows.append(cell(row, BelegNr).data().toString());
+    QCOMPARE(rows, shown);
+    QCOMPARE(m_grid->currentIndex().row(), currentRow);
+    QCOMPARE(kasse.position(), currentRow);
+    QCOMPARE(belegNr(), shown[currentRow]);
 }
 
 void TstDbGrid::leavingAnEditedRowStoresIt_data()
