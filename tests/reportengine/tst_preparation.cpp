@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(texts(r.pages[0], BandKind::Summary), QStringList{u"6 1,10 € 1,15 € 1,13 €"_s});
     }
 
+    void leastGreatestFirstAndLastOfDatesAndTexts_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("least date") << u"[MIN(Datum)]"_s << u"01.03.2007"_s;
+        QTest::newRow("greatest date") << u"[MAX(Datum)]"_s << u"31.03.2007"_s;
+        QTest::newRow("first text") << u"[FIRST(Text)]"_s << u"Miete"_s;
+        QTest::newRow("last text") << u"[LAST(Text)]"_s << u"Porto"_s;
+        QTest::newRow("least text") << u"[MIN(Text)]"_s << u"Bank"_s;
+        QTest::newRow("the same column twice") << u"[MIN(Datum)] [MAX(Datum)] [COUNT(report)]"_s << u"01.03.2007 31.03.2007 3"_s;
+    }
+
+    // Values that cannot be added have a least, a greatest, a first and a last one all the same.
+    void leastGreatestFirstAndLastOfDatesAndTexts()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        CountingDataset rows({u"Datum"_s, u"Text"_s}, {{Value(QDate(2007, 3, 31)), Value(u"Miete"_s)},
+                                                      {Value(QDate(2007, 3, 1)), Value(u"Bank"_s)},
+                                                      {Value(QDate(2007, 3, 15)), Value(u"Porto"_s)}});
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        const PreparedReport r = prepare(listWithSummary(u"Text"_s, {textObject({}, 0, 100, expression)}), datasets, u"D"_s);
+        QCOMPARE(texts(r.pages[0], BandKind::Summary), QStringList{expected});
+    }
+
     // Totals only the end of a page or a group knows, printed above it: each page header shows its
     // own page's total, and a group's header repeated after a page break shows the whole group's.
     void pageAndGroupTotalsPrintedAboveTheirRowsAcrossPageBreaks()
