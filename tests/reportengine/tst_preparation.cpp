@@ -263,6 +263,33 @@ private slots:
         QCOMPARE(items[4].y, items[2].y + items[2].height);
     }
 
+    // More stretching texts in one band than the measuring keeps answers for: each keeps its own lines.
+    void everyWrappedTextOfABandKeepsItsOwnLines()
+    {
+        QStringList words;
+        std::vector<Value> row;
+        std::vector<ReportObject> objects;
+        for (int i = 0; i < 20; ++i) {
+            words << u"Wort "_s.repeated(i % 4 + 1) + QString::number(i);
+            row.push_back(Value(words.last()));
+            ReportObject text = textObject(u"T%1"_s.arg(i), i * 9, 9, u"[T%1]"_s.arg(i));
+            text.wordWrap = true;
+            text.stretch = true;
+            objects.push_back(text);
+        }
+        QStringList fields;
+        for (const ReportObject &o : objects)
+            fields << o.name;
+        CountingDataset rows(fields, {row, row});
+        const PreparedReport r = detailOnly(rows, Band{5, objects});
+        QCOMPARE(r.pages[0].itemCount(), size_t(40));
+        for (size_t i = 0; i < r.pages[0].itemCount(); ++i) {
+            const Primitive p = r.pages[0].item(i);
+            QCOMPARE(QString(p.text).remove(u'\n').remove(u' '), QString(words[int(i % 20)]).remove(u' '));
+        }
+        QCOMPARE(r.pages[0].item(20).y, r.pages[0].item(0).y + r.pages[0].item(19).height);
+    }
+
     void groupGoingOnOverAPageBreakShowsItsHeaderAgain()
     {
         // Group A: 70 rows, more than a page; group B: 3 rows.
