@@ -94,11 +94,11 @@ const TextMeasure::Wrapped &TextMeasure::wrap(Font &font, double width, const QS
     }
     WrapAnswer &answer = m_wraps[m_nextWrap];
     m_nextWrap = (m_nextWrap + 1) % KeptWraps;
-    answer = {&font, width, text, wrapped(font, width, text)};
+    answer = {&font, width, text, layOut(font, width, text)};
     return answer.wrapped;
 }
 
-TextMeasure::Wrapped TextMeasure::wrapped(Font &font, double width, const QString &text)
+TextMeasure::Wrapped TextMeasure::layOut(Font &font, double width, const QString &text)
 {
     Wrapped wrapped;
     const double widthDots = width * MeasuringDotsPerMm;

@@ -78,7 +78,8 @@ private:
     // More than the stretching texts of one band usually are.
     static constexpr size_t KeptWraps = 16;
 
-    Wrapped wrapped(Font &font, double width, const QString &text);
+    // The wrapping itself, as wrap answers it when it has not kept the answer.
+    Wrapped layOut(Font &font, double width, const QString &text);
 
     QImage m_device;
     std::vector<std::unique_ptr<Font>> m_fonts;
