@@ -5,6 +5,7 @@
 #include "DbComboBox.h"
 #include "DbEdit.h"
 #include "DbLookupComboBox.h"
+#include "DialogParts.h"
 #include "FormatSettings.h"
 #include "Hint.h"
 #include "TDataForm.h"
@@ -24,6 +25,8 @@ constexpr int panelHeight = 105;
 constexpr int controlHeight = 21;
 constexpr int editWidth = 89;
 constexpr int labelGap = 3;
+// The date and the amounts stay readable whole in a larger font, up to amounts of this width.
+const QString WidestUsualAmount = QStringLiteral("00.000,00 €");
 
 // The grid's columns: three groups of label and control, a "..." button after the first and the
 // last control.
@@ -70,7 +73,7 @@ void EntryPanel::createControls()
 
     m_DatumEdit = new DbEdit(m_ui, this);
     m_DatumEdit->setObjectName(QStringLiteral("DatumEdit"));
-    setSize(*m_DatumEdit, editWidth);
+    setSize(*m_DatumEdit, DialogParts::fieldWidth(*m_DatumEdit, QStringLiteral("00.00.0000"), editWidth));
     place(*m_DatumEdit, 0, Control1, QStringLiteral("Datum:"), 68);
 
     m_EditBeleg = new DbEdit(m_ui, this);
@@ -94,7 +97,7 @@ void EntryPanel::createControls()
 
     m_EditBetrag = new DbEdit(m_ui, this);
     m_EditBetrag->setObjectName(QStringLiteral("EditBetrag"));
-    setSize(*m_EditBetrag, editWidth);
+    setSize(*m_EditBetrag, DialogParts::fieldWidth(*m_EditBetrag, WidestUsualAmount, editWidth));
     place(*m_EditBetrag, 0, Control2, QStringLiteral("Betrag:"), 49);
 
     m_EditUStP = new DbEdit(m_ui, this);
@@ -104,7 +107,7 @@ void EntryPanel::createControls()
 
     m_EditUSt = new DbEdit(m_ui, this);
     m_EditUSt->setObjectName(QStringLiteral("EditUSt"));
-    setSize(*m_EditUSt, editWidth);
+    setSize(*m_EditUSt, DialogParts::fieldWidth(*m_EditUSt, WidestUsualAmount, editWidth));
     m_EditUSt->setReadOnly(true);
     m_EditUSt->setEnabled(false);
     place(*m_EditUSt, 2, Control2, QStringLiteral("USt €"), 49);
@@ -148,7 +151,7 @@ QLabel *EntryPanel::addLabel(const QString &text, QWidget &control, int width)
 {
     auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(std::max(width, label->sizeHint().width()));
+    DialogParts::setUsualWidth(*label, width);
     label->setBuddy(&control);
     return label;
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "CommandGuard.h"
 #include "CommandRegistry.h"
+#include "DialogParts.h"
 #include "FormatSettings.h"
 #include "HelpContexts.h"
 #include "HelpViewer.h"
@@ -17,13 +18,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerExportPictures()
@@ -35,30 +38,15 @@ namespace kb {
 
 namespace {
 
-constexpr int clientWidth = 530;
-constexpr int clientHeight = 500;
-constexpr int margin = 8;
-constexpr int buttonWidth = 90;
-constexpr int datevButtonWidth = 110;
-constexpr int buttonHeight = 25;
-constexpr int headingHeight = 44;
-constexpr int periodTop = headingHeight + 12;
-constexpr int columnsLeft = 366;
-constexpr int optionsTop = periodTop + PeriodFields::FrameHeight + 8;
-constexpr int previewTop = optionsTop + buttonHeight + 8;
+constexpr QSize ClientSize(530, 500);
+constexpr int ButtonWidth = 90;
+// The quick buttons stand a little lower than the frame, level with its first field.
+constexpr int QuickButtonsDrop = 8;
 
 const QString CsvFilter = QStringLiteral("CSV-Dateien (*.csv *.txt)");
 const QString XlsxFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
 const QString AllFilter = QStringLiteral("alle Dateien (*)");
 const QString XlsxSuffix = QStringLiteral("xlsx");
-
-QPushButton *addButton(QWidget &parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, &parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
-}
 
 QString periodText(const QString &day, const QString &month, const QString &year)
 {
@@ -82,70 +70,58 @@ TExportForm::TExportForm(TDataForm &data, UiServices &ui, const Clock &clock, He
       m_commands(commands)
 {
     registerExportPictures();
-    setObjectName(QStringLiteral("ExportForm"));
-    setWindowTitle(QStringLiteral("Buchungen exportieren"));
-    setFixedSize(clientWidth, clientHeight);
+    DialogParts::setUpFixed(*this, QStringLiteral("ExportForm"), QStringLiteral("Buchungen exportieren"), ClientSize);
     createControls();
     arrangeTabOrder();
     connectHandlers();
 }
 
+// Top down: the heading; the quick buttons, the frame of fields and the column list side by side
+// with the options below the frame and the list; the preview; the command buttons.
 void TExportForm::createControls()
 {
-    createHeading();
-    m_quickButtons = new QuickPeriodButtons(this);
-    m_quickButtons->move(margin, periodTop + 8);
-    m_fields = new PeriodFields(QStringLiteral("Zeitraum:"), this);
-    m_fields->move(margin + QuickPeriodButtons::ButtonWidth + 10, periodTop);
-    createColumnList();
+    auto *layout = new QVBoxLayout(this);
+    DialogParts::addHeading(*this, *layout, QIcon(QStringLiteral(":/export/exportpicture.svg")),
+                            QStringLiteral("Buchungen exportieren"));
+    layout->addLayout(createPeriodAndColumns());
+    createPreview();
+    layout->addWidget(m_ExpList, 1);
+    layout->addLayout(createCommandButtons());
+}
 
+QGridLayout *TExportForm::createPeriodAndColumns()
+{
+    m_quickButtons = new QuickPeriodButtons(this);
+    m_fields = new PeriodFields(QStringLiteral("Zeitraum:"), this);
     m_CheckBox1 = new QCheckBox(QStringLiteral("Spaltenkopf nicht exportieren"), this);
     m_CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_CheckBox1->setGeometry(m_fields->x(), optionsTop, PeriodFields::FrameWidth, buttonHeight);
-    m_BtnPreview = addButton(*this, QStringLiteral("BtnPreview"), QStringLiteral("Export-Vorschau"),
-                             QRect(columnsLeft, optionsTop, clientWidth - margin - columnsLeft, buttonHeight));
-    createPreview();
+    m_BtnPreview = DialogParts::addButton(*this, QStringLiteral("BtnPreview"), QStringLiteral("Export-Vorschau"), ButtonWidth);
 
-    const int bottom = clientHeight - margin - buttonHeight;
-    m_Button1 = addButton(*this, QStringLiteral("Button1"), QStringLiteral("Hilfe ..."),
-                          QRect(margin, bottom, buttonWidth, buttonHeight));
-    if (m_commands.contains(datevExportCommand()))
-        m_BtnDatev = addButton(*this, QStringLiteral("BtnDatev"), QStringLiteral("DATEV-Export ..."),
-                               QRect(2 * margin + buttonWidth, bottom, datevButtonWidth, buttonHeight));
-    m_BtnCancel = addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"),
-                            QRect(clientWidth - margin - buttonWidth, bottom, buttonWidth, buttonHeight));
-    m_BtnOK = addButton(*this, QStringLiteral("BtnOK"), QStringLiteral("Exportieren"),
-                        QRect(m_BtnCancel->x() - margin - buttonWidth, bottom, buttonWidth, buttonHeight));
-    m_BtnOK->setDefault(true);
+    auto *quick = new QVBoxLayout;
+    quick->addSpacing(QuickButtonsDrop);
+    quick->addWidget(m_quickButtons);
+    auto *grid = new QGridLayout;
+    grid->addLayout(quick, 0, 0, Qt::AlignTop);
+    grid->addWidget(m_fields, 0, 1);
+    grid->addLayout(createColumnList(), 0, 2);
+    grid->addWidget(m_CheckBox1, 1, 1);
+    grid->addWidget(m_BtnPreview, 1, 2);
+    grid->setColumnStretch(2, 1);
+    return grid;
 }
 
-void TExportForm::createHeading()
+QVBoxLayout *TExportForm::createColumnList()
 {
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QIcon(QStringLiteral(":/export/exportpicture.svg")).pixmap(32, 32));
-    picture->setGeometry(margin, 6, 32, 32);
-    auto *title = new QLabel(QStringLiteral("Buchungen exportieren"), this);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    title->setFont(font);
-    title->setGeometry(margin + 42, 6, 300, 32);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(margin, headingHeight, clientWidth - 2 * margin, 4);
-}
-
-void TExportForm::createColumnList()
-{
-    auto *label = new QLabel(QStringLiteral("zu exportierende Spalten:"), this);
-    label->setGeometry(columnsLeft, periodTop, clientWidth - margin - columnsLeft, 15);
     m_ListBox2 = new QListWidget(this);
     m_ListBox2->setObjectName(QStringLiteral("ListBox2"));
     m_ListBox2->addItems(BookingExport::columnNames());
-    m_ListBox2->setGeometry(columnsLeft, periodTop + 18, clientWidth - margin - columnsLeft,
-                            PeriodFields::FrameHeight - 18);
+    // The frame's height sets the row's; the list scrolls within it.
+    m_ListBox2->setMinimumHeight(0);
+    m_ListBox2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto *column = new QVBoxLayout;
+    column->addWidget(new QLabel(QStringLiteral("zu exportierende Spalten:"), this));
+    column->addWidget(m_ListBox2, 1);
+    return column;
 }
 
 void TExportForm::createPreview()
@@ -155,8 +131,24 @@ void TExportForm::createPreview()
     QPalette palette = m_ExpList->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     m_ExpList->setPalette(palette);
-    m_ExpList->setGeometry(margin, previewTop, clientWidth - 2 * margin,
-                           clientHeight - previewTop - buttonHeight - 2 * margin);
+}
+
+QHBoxLayout *TExportForm::createCommandButtons()
+{
+    m_Button1 = DialogParts::addButton(*this, QStringLiteral("Button1"), QStringLiteral("Hilfe ..."), ButtonWidth);
+    m_BtnOK = DialogParts::addButton(*this, QStringLiteral("BtnOK"), QStringLiteral("Exportieren"), ButtonWidth);
+    m_BtnOK->setDefault(true);
+    m_BtnCancel = DialogParts::addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"), ButtonWidth);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_Button1);
+    if (m_commands.contains(datevExportCommand())) {
+        m_BtnDatev = DialogParts::addButton(*this, QStringLiteral("BtnDatev"), QStringLiteral("DATEV-Export ..."), ButtonWidth);
+        buttons->addWidget(m_BtnDatev);
+    }
+    buttons->addStretch();
+    buttons->addWidget(m_BtnOK);
+    buttons->addWidget(m_BtnCancel);
+    return buttons;
 }
 
 void TExportForm::arrangeTabOrder()

@@ -10,8 +10,11 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kb {
 
@@ -65,9 +68,10 @@ protected:
 
 private:
     void createControls();
-    void createHeading();
-    void createColumnList();
+    QGridLayout *createPeriodAndColumns();
+    QVBoxLayout *createColumnList();
     void createPreview();
+    QHBoxLayout *createCommandButtons();
     void arrangeTabOrder();
     void connectHandlers();
     void fillAndPreview(QuickPeriod period);

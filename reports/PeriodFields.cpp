@@ -1,7 +1,9 @@
 #include "PeriodFields.h"
 
+#include "DialogParts.h"
 #include "TextForms.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -9,12 +11,11 @@ namespace kb {
 
 namespace {
 
-constexpr int fieldHeight = 21;
-constexpr int headHeight = 15;
-constexpr int narrowWidth = 32;
-constexpr int wideWidth = 52;
-constexpr int dotWidth = 10;
-constexpr int firstFieldLeft = 52;
+constexpr int NarrowWidth = 32;
+constexpr int WideWidth = 52;
+constexpr int LabelWidth = 40;
+constexpr int DotWidth = 10;
+constexpr int HeadGap = 4;
 
 QDate dateOf(const QLineEdit &day, const QLineEdit &month, const QLineEdit &year)
 {
@@ -24,11 +25,12 @@ QDate dateOf(const QLineEdit &day, const QLineEdit &month, const QLineEdit &year
     return TextForms::encodeDate(y, m, d);
 }
 
-QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
+// The usual width, or wider where the font needs more: for the digits (and a spare one), or for
+// the head above the field and its dot, so the heads keep apart.
+int fieldWidth(const QLineEdit &field, int digits, const QLabel &head, int usualWidth)
 {
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    return label;
+    const int underHead = head.sizeHint().width() + HeadGap - DotWidth;
+    return DialogParts::fieldWidth(field, QString(digits + 1, QLatin1Char('0')), std::max(usualWidth, underHead));
 }
 
 } // namespace
@@ -37,9 +39,15 @@ PeriodFields::PeriodFields(const QString &title, QWidget *parent)
     : QGroupBox(title, parent)
 {
     setObjectName(QStringLiteral("GroupBox1"));
-    setFixedSize(FrameWidth, FrameHeight);
-    const auto von = addRow(QStringLiteral("Von:"), QStringLiteral("Von"), 18);
-    const auto bis = addRow(QStringLiteral("Bis:"), QStringLiteral("Bis"), 72);
+    auto *grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(2);
+    grid->setColumnMinimumWidth(0, LabelWidth);
+    grid->setRowMinimumHeight(2, 12);
+    grid->setColumnStretch(6, 1);
+    grid->setRowStretch(5, 1);
+    const auto von = addRow(*grid, QStringLiteral("Von:"), QStringLiteral("Von"), 0);
+    const auto bis = addRow(*grid, QStringLiteral("Bis:"), QStringLiteral("Bis"), 3);
     VonT = von[0];
     VonM = von[1];
     VonJ = von[2];
@@ -53,30 +61,32 @@ PeriodFields::PeriodFields(const QString &title, QWidget *parent)
     setTabOrder(BisM, BisJ);
 }
 
-std::array<QLineEdit *, 3> PeriodFields::addRow(const QString &label, const QString &prefix, int top)
+std::array<QLineEdit *, 3> PeriodFields::addRow(QGridLayout &grid, const QString &label, const QString &prefix, int line)
 {
-    const int fieldTop = top + headHeight;
-    addLabel(this, label, QRect(10, fieldTop + 3, firstFieldLeft - 12, headHeight));
-    struct Column { const char *suffix; const char *head; int width; };
-    const Column columns[] = {{"T", "Tag", narrowWidth}, {"M", "Monat", narrowWidth}, {"J", "Jahr", wideWidth}};
+    auto *rowLabel = new QLabel(label, this);
+    rowLabel->setContentsMargins(0, 0, HeadGap, 0);
+    grid.addWidget(rowLabel, line + 1, 0);
+    struct Column { const char *suffix; const char *head; int digits; int usualWidth; };
+    const Column columns[] = {{"T", "Tag", 2, NarrowWidth}, {"M", "Monat", 2, NarrowWidth}, {"J", "Jahr", 4, WideWidth}};
     std::array<QLineEdit *, 3> fields{};
-    int left = firstFieldLeft;
     for (int i = 0; i < 3; ++i) {
-        addLabel(this, QString::fromLatin1(columns[i].head), QRect(left, top, columns[i].width + dotWidth, headHeight));
+        const int column = 1 + 2 * i;
+        auto *head = new QLabel(QString::fromLatin1(columns[i].head), this);
+        grid.addWidget(head, line, column, 1, 2);
         auto *field = new QLineEdit(this);
         field->setObjectName(prefix + QString::fromLatin1(columns[i].suffix));
-        field->setGeometry(left, fieldTop, columns[i].width, fieldHeight);
+        field->setFixedWidth(fieldWidth(*field, columns[i].digits, *head, columns[i].usualWidth));
+        grid.addWidget(field, line + 1, column);
         fields[size_t(i)] = field;
-        left += columns[i].width;
         if (i < 2) {
-            auto *dot = addLabel(this, QStringLiteral("."), QRect(left, fieldTop + 3, dotWidth, headHeight));
-            dot->setAlignment(Qt::AlignHCenter);
-            left += dotWidth;
+            auto *dot = new QLabel(QStringLiteral("."), this);
+            dot->setAlignment(Qt::AlignCenter);
+            dot->setFixedWidth(DotWidth);
+            grid.addWidget(dot, line + 1, column + 1);
         }
     }
     return fields;
 }
-
 PeriodTexts PeriodFields::texts() const
 {
     return {VonT->text(), VonM->text(), VonJ->text(), BisT->text(), BisM->text(), BisJ->text()};

@@ -7,20 +7,19 @@
 
 #include <array>
 
+class QGridLayout;
 class QLineEdit;
 
 namespace kb {
 
 // The frame of the period fields: rows "Von:" and "Bis:" with day, month and year under the
-// heads "Tag", "Monat", "Jahr". The fields are free text; they are read only when asked.
+// heads "Tag", "Monat", "Jahr". The fields are free text; they are read only when asked. Each
+// field is wide enough for its digits in the frame's font.
 class PeriodFields : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    static constexpr int FrameWidth = 233;
-    static constexpr int FrameHeight = 128;
-
     explicit PeriodFields(const QString &title, QWidget *parent);
 
     PeriodTexts texts() const;
@@ -39,8 +38,9 @@ public:
     QLineEdit *BisJ;
 
 private:
-    // One row: the label, the heads above and the three fields; returns them day first.
-    std::array<QLineEdit *, 3> addRow(const QString &label, const QString &prefix, int top);
+    // One row of the grid's two lines: the heads above, the label and the three fields below;
+    // returns the fields day first.
+    std::array<QLineEdit *, 3> addRow(QGridLayout &grid, const QString &label, const QString &prefix, int line);
 };
 
 } // namespace kb

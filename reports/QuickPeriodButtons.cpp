@@ -1,8 +1,18 @@
 #include "QuickPeriodButtons.h"
 
+#include "DialogParts.h"
+
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kb {
+
+namespace {
+
+constexpr int UsualWidth = 105;
+constexpr int Gap = 8;
+
+} // namespace
 
 QuickPeriodButtons::QuickPeriodButtons(QWidget *parent)
     : QWidget(parent)
@@ -14,14 +24,16 @@ QuickPeriodButtons::QuickPeriodButtons(QWidget *parent)
         {"BtnYear", QStringLiteral("Aktuelles Jahr")},
         {"BtnPrevJahr", QStringLiteral("Voriges Jahr")},
     }};
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Gap);
     for (size_t i = 0; i < captions.size(); ++i) {
-        auto *button = new QPushButton(captions[i].text, this);
-        button->setObjectName(QString::fromLatin1(captions[i].name));
+        QPushButton *button = DialogParts::addButton(*this, QString::fromLatin1(captions[i].name), captions[i].text, UsualWidth);
         button->setAutoDefault(false);
-        button->setGeometry(0, int(i) * (ButtonHeight + Gap), ButtonWidth, ButtonHeight);
+        column->addWidget(button);
         m_buttons[i] = button;
     }
-    setFixedSize(ButtonWidth, 4 * ButtonHeight + 3 * Gap);
+    column->addStretch();
 }
 
 } // namespace kb

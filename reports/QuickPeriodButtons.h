@@ -11,16 +11,13 @@ class QPushButton;
 namespace kb {
 
 // The column of quick-period buttons "Aktueller Monat", "Voriger Monat", "Aktuelles Jahr" and
-// "Voriges Jahr", of equal width. What a click does is the dialog's business.
+// "Voriges Jahr", of equal width: as wide as the widest caption needs, at least the usual width.
+// What a click does is the dialog's business.
 class QuickPeriodButtons : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int ButtonWidth = 105;
-    static constexpr int ButtonHeight = 25;
-    static constexpr int Gap = 8;
-
     explicit QuickPeriodButtons(QWidget *parent);
 
     static constexpr std::array<QuickPeriod, 4> All = {QuickPeriod::CurrentMonth, QuickPeriod::PreviousMonth,

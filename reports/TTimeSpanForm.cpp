@@ -2,22 +2,22 @@
 
 #include "Clock.h"
 #include "CommandGuard.h"
+#include "DialogParts.h"
 #include "PeriodFields.h"
 #include "QuickPeriodButtons.h"
 #include "UiServices.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kb {
 
 namespace {
 
-constexpr int clientWidth = 362;
-constexpr int clientHeight = 203;
-constexpr int margin = 8;
-constexpr int buttonWidth = 80;
-constexpr int buttonHeight = 25;
+constexpr QSize ClientSize(362, 203);
+constexpr int ButtonWidth = 80;
 
 } // namespace
 
@@ -32,32 +32,35 @@ std::optional<Period> TTimeSpanForm::ask(UiServices &ui, const Clock &clock, QWi
 TTimeSpanForm::TTimeSpanForm(UiServices &ui, const Clock &clock, QWidget *parent)
     : NoEscapeDialog(parent), m_ui(ui), m_clock(clock)
 {
-    setObjectName(QStringLiteral("TimeSpanForm"));
-    setWindowTitle(QStringLiteral("Zeitraum"));
-    setFixedSize(clientWidth, clientHeight);
+    DialogParts::setUpFixed(*this, QStringLiteral("TimeSpanForm"), QStringLiteral("Zeitraum"), ClientSize);
     createControls();
     arrangeTabOrder();
     connectHandlers();
     FormCreate();
 }
 
+// The quick buttons beside the frame of fields, the two closing buttons below on the right.
 void TTimeSpanForm::createControls()
 {
     m_quickButtons = new QuickPeriodButtons(this);
-    m_quickButtons->move(margin, margin);
-
     m_fields = new PeriodFields(QString(), this);
-    m_fields->move(clientWidth - margin - PeriodFields::FrameWidth, margin);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_quickButtons, 0, Qt::AlignTop);
+    top->addStretch();
+    top->addWidget(m_fields, 0, Qt::AlignTop);
 
-    const int buttonTop = clientHeight - margin - buttonHeight - 10;
-    m_Button4 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_Button4->setObjectName(QStringLiteral("Button4"));
-    m_Button4->setGeometry(clientWidth - margin - buttonWidth, buttonTop, buttonWidth, buttonHeight);
-
-    m_BtnOK = new QPushButton(QStringLiteral("Übernehmen"), this);
-    m_BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    m_BtnOK->setGeometry(m_Button4->x() - margin - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+    m_BtnOK = DialogParts::addButton(*this, QStringLiteral("BtnOK"), QStringLiteral("Übernehmen"), ButtonWidth);
     m_BtnOK->setDefault(true);
+    m_Button4 = DialogParts::addButton(*this, QStringLiteral("Button4"), QStringLiteral("Abbrechen"), ButtonWidth);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_BtnOK);
+    buttons->addWidget(m_Button4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addStretch();
+    layout->addLayout(buttons);
 }
 
 void TTimeSpanForm::arrangeTabOrder()

@@ -1,6 +1,7 @@
 #include "TSearchForm.h"
 
 #include "CommandGuard.h"
+#include "DialogParts.h"
 #include "TDataForm.h"
 #include "TextForms.h"
 #include "UiServices.h"
@@ -35,14 +36,6 @@ constexpr int criterionWidth = 196;
 constexpr int searchButtonWidth = 120;
 constexpr int closingButtonWidth = 90;
 
-QPushButton *addButton(QWidget &parent, const QString &name, const QString &caption, int minimumWidth)
-{
-    auto *button = new QPushButton(caption, &parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(std::max(minimumWidth, button->sizeHint().width()));
-    return button;
-}
-
 } // namespace
 
 TSearchForm::TSearchForm(TDataForm &data, UiServices &ui, QWidget *parent)
@@ -74,10 +67,10 @@ void TSearchForm::createControls()
     top->addSpacing(margin);
     layout->addLayout(top);
 
-    m_BtnStart = addButton(*this, QStringLiteral("BtnStart"), QStringLiteral("&Suche starten"), searchButtonWidth);
+    m_BtnStart = DialogParts::addButton(*this, QStringLiteral("BtnStart"), QStringLiteral("&Suche starten"), searchButtonWidth);
     m_BtnStart->setDefault(true);
     m_BtnStart->setEnabled(false);
-    m_BtnClear = addButton(*this, QStringLiteral("BtnClear"), QStringLiteral("&Felder löschen"), searchButtonWidth);
+    m_BtnClear = DialogParts::addButton(*this, QStringLiteral("BtnClear"), QStringLiteral("&Felder löschen"), searchButtonWidth);
     auto *searchButtons = new QHBoxLayout;
     searchButtons->addWidget(m_BtnStart);
     searchButtons->addWidget(m_BtnClear);
@@ -87,13 +80,13 @@ void TSearchForm::createControls()
     createList();
     layout->addWidget(m_LVContacts, 1);
 
-    m_BtnOk = addButton(*this, QStringLiteral("BtnOk"), QStringLiteral("Ü&bernehmen"), closingButtonWidth);
+    m_BtnOk = DialogParts::addButton(*this, QStringLiteral("BtnOk"), QStringLiteral("Ü&bernehmen"), closingButtonWidth);
     QFont bold = m_BtnOk->font();
     bold.setBold(true);
     m_BtnOk->setFont(bold);
-    m_BtnOk->setMinimumWidth(std::max(closingButtonWidth, m_BtnOk->sizeHint().width()));
+    DialogParts::setUsualWidth(*m_BtnOk, closingButtonWidth);
     m_BtnOk->setEnabled(false);
-    m_BtnCancel = addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"), closingButtonWidth);
+    m_BtnCancel = DialogParts::addButton(*this, QStringLiteral("BtnCancel"), QStringLiteral("Abbrechen"), closingButtonWidth);
     auto *closing = new QHBoxLayout;
     closing->addStretch(1);
     closing->addWidget(m_BtnOk);

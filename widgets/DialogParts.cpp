@@ -5,7 +5,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kb {
 
@@ -47,6 +50,26 @@ void DialogParts::setUpFixed(QDialog &dialog, const QString &objectName, const Q
     if (QWidget *parent = dialog.parentWidget())
         dialog.setFont(parent->font());
     new FitToLayout(dialog, clientSize);
+}
+
+void DialogParts::setUsualWidth(QWidget &control, int usualWidth)
+{
+    control.setMinimumWidth(std::max(usualWidth, control.sizeHint().width()));
+}
+
+int DialogParts::fieldWidth(const QWidget &field, const QString &sample, int usualWidth)
+{
+    // The frame and the edit's own margins on both sides.
+    constexpr int frameAndMargins = 8;
+    return std::max(usualWidth, field.fontMetrics().horizontalAdvance(sample) + frameAndMargins);
+}
+
+QPushButton *DialogParts::addButton(QWidget &parent, const QString &objectName, const QString &caption, int usualWidth)
+{
+    auto *button = new QPushButton(caption, &parent);
+    button->setObjectName(objectName);
+    setUsualWidth(*button, usualWidth);
+    return button;
 }
 
 QLabel *DialogParts::addHeading(QDialog &dialog, QVBoxLayout &layout, const QIcon &icon, const QString &text)

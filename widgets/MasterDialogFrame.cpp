@@ -81,7 +81,7 @@ QPushButton *MasterDialogFrame::makeButton(QBoxLayout &layout, const QString &ob
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     // At least the side column's width, wider where the caption needs it; the column takes the widest.
-    button->setMinimumWidth(std::max(m_sideWidth, button->sizeHint().width()));
+    DialogParts::setUsualWidth(*button, m_sideWidth);
     button->setAutoDefault(false);
     layout.addWidget(button);
     CommandGuard::connect(button, ui(), std::move(handler));

@@ -81,7 +81,8 @@ private slots:
     void typedAccountIsTheStoredAccount_data();
     void typedAccountIsTheStoredAccount();
     void symbolChangeShowsAtOnce();
-    void captionsFitInALargerFont();
+    void textsFitInALargerFont_data();
+    void textsFitInALargerFont();
 };
 
 void TstEntryPanel::cleanup()
@@ -408,18 +409,30 @@ void TstEntryPanel::symbolChangeShowsAtOnce()
     QVERIFY(program.ui.allAnswersTaken());
 }
 
-// The captions widen their columns; the controls keep their widths.
-void TstEntryPanel::captionsFitInALargerFont()
+void TstEntryPanel::textsFitInALargerFont_data()
 {
-    const LargerFont font(1.5);
-    ProgramDirectory dir;
-    RunningProgram program(dir.path());
-    QVERIFY(program.isActive());
-    QWidget &panel = program.window().entryPanel();
-    panel.window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
+    addFontFactors();
+}
+
+// The captions widen their columns, the date and the amounts their fields; at the window font
+// the controls keep their widths. The main window pins its own font, so the panel is built alone
+// in the font under test, as it is in a wider dialog face.
+void TstEntryPanel::textsFitInALargerFont()
+{
+    QFETCH(qreal, factor);
+    const LargerFont font(factor);
+    ScriptedUiServices ui;
+    const FormatSettings formats;
+    EntryPanel panel(ui, formats);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.findChild<QLineEdit *>(u"DatumEdit"_s)->setText(u"31.12.2026"_s);
+    panel.findChild<QLineEdit *>(u"EditBetrag"_s)->setText(u"12.345,67 €"_s);
+    panel.findChild<QLineEdit *>(u"EditUSt"_s)->setText(u"1.971,13 €"_s);
     QCOMPARE(cutCaptions(panel).join(u"|"_s), QString());
-    QCOMPARE(program.control<QLineEdit>(u"EditBetrag"_s)->width(), 89);
+    QCOMPARE(cutFieldTexts(panel).join(u"|"_s), QString());
+    if (factor == 1.0)
+        QCOMPARE(panel.findChild<QLineEdit *>(u"EditBetrag"_s)->width(), 89);
 }
 
 QTEST_MAIN(TstEntryPanel)

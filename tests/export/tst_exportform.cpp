@@ -123,6 +123,8 @@ private slots:
     void quotedLastField();
     void csvReaderGetsEveryBookingBack();
     void savesTheBookingsAsAWorkbook();
+    void textsFitAlsoInALargerFont_data();
+    void textsFitAlsoInALargerFont();
 
 private:
     std::unique_ptr<TExportForm> form(const QDate &today);
@@ -430,6 +432,28 @@ void TstExportForm::savesTheBookingsAsAWorkbook()
     QVERIFY(cells.contains(u"J4"_s));
     QVERIFY(!cells.contains(u"A5"_s));
     QCOMPARE(m_ui->shown.size(), 1);
+}
+
+void TstExportForm::textsFitAlsoInALargerFont_data()
+{
+    addFontFactors();
+}
+
+// The dialog keeps its size and grows only where a larger font needs the room; the widest date
+// stays readable in its fields.
+void TstExportForm::textsFitAlsoInALargerFont()
+{
+    QFETCH(qreal, factor);
+    const LargerFont font(factor);
+    const auto dialog = form(QDate(2026, 12, 13));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"BisJ"_s)->text(), u"2026"_s);
+    QCOMPARE(cutCaptions(*dialog).join(u"|"_s), QString());
+    QCOMPARE(cutFieldTexts(*dialog).join(u"|"_s), QString());
+    QVERIFY(dialog->width() >= 530 && dialog->height() >= 500);
+    if (factor == 1.0)
+        QCOMPARE(dialog->size(), QSize(530, 500));
 }
 
 QTEST_MAIN(TstExportForm)

@@ -54,6 +54,8 @@ private slots:
     void refusedClose_data();
     void refusedClose();
     void escapeIsNoButton();
+    void textsFitAlsoInALargerFont_data();
+    void textsFitAlsoInALargerFont();
 };
 
 void TstTimeSpanForm::quickPeriod_data()
@@ -229,6 +231,31 @@ void TstTimeSpanForm::escapeIsNoButton()
     click(form, u"Button4"_s);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(form.result(), int(QDialog::Rejected));
+}
+
+void TstTimeSpanForm::textsFitAlsoInALargerFont_data()
+{
+    test::addFontFactors();
+}
+
+// The dialog keeps its size and grows only where a larger font needs the room; the widest date
+// stays readable in its fields.
+void TstTimeSpanForm::textsFitAlsoInALargerFont()
+{
+    QFETCH(qreal, factor);
+    const test::LargerFont font(factor);
+    ScriptedUiServices ui;
+    FixedClock clock(QDate(2026, 12, 13));
+    TTimeSpanForm form(ui, clock);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(field(form, u"BisT"_s)->text(), u"31"_s);
+    QCOMPARE(test::cutCaptions(form).join(u"|"_s), QString());
+    QCOMPARE(test::cutFieldTexts(form).join(u"|"_s), QString());
+    QVERIFY(form.width() >= 362 && form.height() >= 203);
+    if (factor == 1.0)
+        QCOMPARE(form.size(), QSize(362, 203));
+    click(form, u"Button4"_s);
 }
 
 QTEST_MAIN(TstTimeSpanForm)

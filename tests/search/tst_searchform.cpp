@@ -245,9 +245,7 @@ void TstSearchForm::takingOverMovesTheJournal()
 
 void TstSearchForm::captionsFitAlsoInALargerFont_data()
 {
-    QTest::addColumn<qreal>("factor");
-    QTest::newRow("the window font") << 1.0;
-    QTest::newRow("half again as large") << 1.5;
+    addFontFactors();
 }
 
 // The dialog keeps its size and grows only where a larger font needs the room.

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace kb::test {
@@ -32,6 +33,28 @@ inline QStringList cutCaptions(const QWidget &window)
             cut << button->text();
     }
     return cut;
+}
+
+// The texts of the window's visible line edits that do not fit their field, with the frame and
+// the edit's own margins taken off. For fields meant to show their whole text, like dates.
+inline QStringList cutFieldTexts(const QWidget &window)
+{
+    constexpr int frameAndMargins = 8;
+    QStringList cut;
+    for (const QLineEdit *field : window.findChildren<QLineEdit *>()) {
+        if (field->isVisible() && field->fontMetrics().horizontalAdvance(field->text()) + frameAndMargins > field->width())
+            cut << field->objectName() + u'=' + field->text();
+    }
+    return cut;
+}
+
+// The rows of a test run at the window font and at a font half again as large, in the column
+// "factor" that LargerFont takes.
+inline void addFontFactors()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::newRow("the window font") << 1.0;
+    QTest::newRow("half again as large") << 1.5;
 }
 
 // Makes the application font larger for the lifetime of the object.
