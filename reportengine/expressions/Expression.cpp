@@ -493,6 +493,19 @@ void forEachNode(const Node &node, const std::function<void(const Node &)> &visi
     visit(node);
 }
 
+bool sameExpression(const Node &a, const Node &b)
+{
+    if (a.kind != b.kind || a.constant != b.constant || a.qualifier != b.qualifier || a.name != b.name || a.variable != b.variable
+        || a.aggregate != b.aggregate || a.scope != b.scope || a.dataset != b.dataset || a.field != b.field || a.slot != b.slot
+        || a.args.size() != b.args.size())
+        return false;
+    for (size_t i = 0; i < a.args.size(); ++i) {
+        if (!sameExpression(*a.args[i], *b.args[i]))
+            return false;
+    }
+    return true;
+}
+
 bool isLate(const Node &node)
 {
     if (node.kind == Node::Kind::Variable && node.variable == Variable::Pages)

@@ -55,6 +55,9 @@ public:
 // over a whole group, page or report.
 bool isLate(const Node &node);
 
+// Whether the two trees compute the same: the same nodes, bound to the same fields and slots.
+bool sameExpression(const Node &a, const Node &b);
+
 // Calls visit on every node, children before parents.
 void forEachNode(const Node &node, const std::function<void(const Node &)> &visit);
 

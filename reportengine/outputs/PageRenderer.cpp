@@ -102,21 +102,30 @@ bool isOneLine(const QString &text, const Style &style, PageRenderer::Texts text
            && !text.contains(QLatin1Char('\n'));
 }
 
+// The painter's font with what placing a line of it asks, looked up once per font.
+struct LineMetrics
+{
+    LineMetrics(const QFont &font, QPaintDevice *device) : metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()) {}
+    QFontMetricsF metrics;
+    double ascent;
+    double descent;
+};
+
 // A fitted text of one line, placed in its box as the painter's box layout places it, but drawn
 // from its baseline: breaking it into lines is work a fitted line does not need.
-void drawLine(QPainter &painter, const QFontMetricsF &metrics, const Style &style, const QRectF &box, const QString &text)
+void drawLine(QPainter &painter, const LineMetrics &font, const Style &style, const QRectF &box, const QString &text)
 {
     double x = box.x();
     if (style.hAlign != HAlign::Left) {
-        const double spare = box.width() - metrics.horizontalAdvance(text);
+        const double spare = box.width() - font.metrics.horizontalAdvance(text);
         x += style.hAlign == HAlign::Right ? spare : spare / 2;
     }
     double y = box.y();
     if (style.vAlign != VAlign::Top) {
-        const double spare = box.height() - metrics.ascent() - metrics.descent();
+        const double spare = box.height() - font.ascent - font.descent;
         y += style.vAlign == VAlign::Bottom ? spare : spare / 2;
     }
-    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+    painter.drawText(QPointF(x, y + font.ascent), text);
 }
 
 void drawPicture(QPainter &painter, const Picture &picture, const QRectF &box)
@@ -155,8 +164,8 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    int fontStyle = -1;
-    std::optional<QFontMetricsF> metrics;
+    std::optional<TextFont> font;
+    std::optional<LineMetrics> metrics;
     FrameLines frames(painter, dotsPerMm);
     for (int i = 0; i < int(page.itemCount()); ++i) {
         const Primitive p = page.item(size_t(i));
@@ -195,11 +204,12 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
             else if (style.fill.isValid())
                 painter.fillRect(box, style.fill);
             if (!p.text.isEmpty()) {
-                // Switching fonts is what costs in a PDF; items in a row mostly share theirs.
-                if (p.style != fontStyle) {
+                // Switching fonts is what costs in a PDF; the cells of a row differ in style
+                // (alignment, frame) but mostly share their font.
+                if (font != style.font) {
                     painter.setFont(toQFont(style.font));
                     metrics.emplace(painter.font(), painter.device());
-                    fontStyle = p.style;
+                    font = style.font;
                 }
                 painter.setPen(style.color);
                 const double pad = TextPadding * dotsPerMm;

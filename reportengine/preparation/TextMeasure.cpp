@@ -36,7 +36,8 @@ TextMeasure::Font &TextMeasure::font(const TextFont &font)
     }
     auto added = std::make_unique<Font>();
     added->font = font;
-    added->metrics = std::make_unique<QFontMetricsF>(toQFont(font), &m_device);
+    added->device = QFont(toQFont(font), &m_device);
+    added->metrics = std::make_unique<QFontMetricsF>(added->device, &m_device);
     added->latin.fill(-1);
     m_fonts.push_back(std::move(added));
     return *(m_last = m_fonts.back().get());
@@ -87,32 +88,39 @@ bool TextMeasure::fits(Font &font, double width, const QString &text)
 
 const TextMeasure::Wrapped &TextMeasure::wrap(Font &font, double width, const QString &text)
 {
-    if (m_wrappedFont == &font && m_wrappedWidth == width && m_wrappedText == text)
-        return m_wrapped;
-    m_wrappedFont = &font;
-    m_wrappedWidth = width;
-    m_wrappedText = text;
-    m_wrapped = {};
+    for (const WrapAnswer &answer : m_wraps) {
+        if (answer.font == &font && answer.width == width && answer.text == text)
+            return answer.wrapped;
+    }
+    WrapAnswer &answer = m_wraps[m_nextWrap];
+    m_nextWrap = (m_nextWrap + 1) % KeptWraps;
+    answer = {&font, width, text, layOut(font, width, text)};
+    return answer.wrapped;
+}
+
+TextMeasure::Wrapped TextMeasure::layOut(Font &font, double width, const QString &text)
+{
+    Wrapped wrapped;
     const double widthDots = width * MeasuringDotsPerMm;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
         if (lineFits(font, widthDots, paragraph)) {
-            m_wrapped.lines << paragraph.toString();
+            wrapped.lines << paragraph.toString();
             continue;
         }
-        m_wrapped.fits = false;
+        wrapped.fits = false;
         const QString whole = paragraph.toString();
-        QTextLayout layout(whole, toQFont(font.font), &m_device);
+        QTextLayout layout(whole, font.device, &m_device);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthDots);
-            m_wrapped.lines << withoutTrailingBlanks(whole.mid(line.textStart(), line.textLength()));
+            wrapped.lines << withoutTrailingBlanks(whole.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
     }
-    return m_wrapped;
+    return wrapped;
 }
 
 QString TextMeasure::elide(Font &font, double width, const QString &line)

@@ -26,6 +26,7 @@ public:
     private:
         friend class TextMeasure;
         TextFont font;
+        QFont device; // the font on the measuring device; copies share its engines
         std::unique_ptr<QFontMetricsF> metrics;
         std::array<float, 256> latin; // advances in dots, negative until measured
         QHash<char16_t, float> others;
@@ -46,7 +47,8 @@ public:
     double width(Font &font, const QString &text);
     // Whether every line of the text is at most width wide.
     bool fits(Font &font, double width, const QString &text);
-    // The last answer is kept: the height of a stretching text and its wrapping ask the same.
+    // The last answers are kept: a band's height and the placing of its stretching texts ask the
+    // same, text by text.
     const Wrapped &wrap(Font &font, double width, const QString &text);
     // The line, ending in "…" where the rest does not fit the width.
     QString elide(Font &font, double width, const QString &line);
@@ -66,13 +68,24 @@ private:
     // Shapes the line only when the sum of its advances leaves a doubt.
     static bool lineFits(Font &m, double widthDots, QStringView line);
 
+    struct WrapAnswer
+    {
+        const Font *font = nullptr;
+        double width = -1;
+        QString text;
+        Wrapped wrapped;
+    };
+    // More than the stretching texts of one band usually are.
+    static constexpr size_t KeptWraps = 16;
+
+    // The wrapping itself, as wrap answers it when it has not kept the answer.
+    Wrapped layOut(Font &font, double width, const QString &text);
+
     QImage m_device;
     std::vector<std::unique_ptr<Font>> m_fonts;
     Font *m_last = nullptr;
-    const Font *m_wrappedFont = nullptr;
-    double m_wrappedWidth = -1;
-    QString m_wrappedText;
-    Wrapped m_wrapped;
+    std::array<WrapAnswer, KeptWraps> m_wraps;
+    size_t m_nextWrap = 0; // the oldest answer, replaced next
 };
 
 } // namespace kb::report

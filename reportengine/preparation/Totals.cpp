@@ -4,26 +4,50 @@
 
 namespace kb::report {
 
+namespace {
+
+// Two arguments, or two COUNTs of rows.
+bool sameArgument(const NodePtr &a, const NodePtr &b)
+{
+    return a && b ? sameExpression(*a, *b) : a == b;
+}
+
+} // namespace
+
+Totals::Argument &Totals::argumentOf(const NodePtr &expression, int section)
+{
+    for (Argument &argument : m_arguments) {
+        if (argument.section == section && sameArgument(argument.expression, expression))
+            return argument;
+    }
+    m_arguments.push_back({expression, section, {}});
+    return m_arguments.back();
+}
+
 int Totals::addSlot(AggregateKind kind, Scope scope, NodePtr argument, int section, int level)
 {
     Slot slot;
     slot.kind = kind;
     slot.scope = scope;
-    slot.argument = std::move(argument);
     slot.section = section;
     slot.level = level;
     m_slots.push_back(std::move(slot));
+    argumentOf(argument, section).readers.push_back(m_slots.size() - 1);
     return int(m_slots.size() - 1);
 }
 
+// An argument reads only slots bound before its own (the aggregates inside it): those have taken
+// the row when it is evaluated, as the arguments go in the order of their first slots.
 void Totals::collect(int section, const EvalContext &context)
 {
-    for (Slot &slot : m_slots) {
-        if (slot.section >= 0 && slot.section != section)
+    for (const Argument &argument : m_arguments) {
+        if (argument.section >= 0 && argument.section != section)
             continue;
-        const Value v = slot.argument ? evaluateNamed(*slot.argument, context, QStringLiteral("An aggregate"), slot.argument->name)
-                                      : Value();
-        add(slot.acc, v);
+        const Value v = argument.expression ? evaluateNamed(*argument.expression, context, QStringLiteral("An aggregate"),
+                                                            argument.expression->name)
+                                            : Value();
+        for (const size_t slot : argument.readers)
+            add(m_slots[slot], v);
     }
 }
 
@@ -85,21 +109,31 @@ Value Totals::atEnd(int index, int pageNumber, const std::vector<int> &groupInst
     return {};
 }
 
-void Totals::add(Accumulator &acc, const Value &v) const
+void Totals::add(Slot &slot, const Value &v) const
 {
-    if (acc.count == 0) {
-        acc.sum = v;
-        acc.first = v;
-    } else {
-        acc.sum = Evaluator::apply(QStringLiteral("+"), acc.sum, v, m_formats);
+    Accumulator &acc = slot.acc;
+    switch (slot.kind) {
+    case AggregateKind::Sum:
+    case AggregateKind::Avg:
+        acc.value = acc.count == 0 ? v : Evaluator::apply(QStringLiteral("+"), acc.value, v, m_formats);
+        break;
+    case AggregateKind::Min:
+    case AggregateKind::Max: {
+        const QString beats = slot.kind == AggregateKind::Min ? QStringLiteral("<") : QStringLiteral(">");
+        if (!v.isNull() && (acc.value.isNull() || Evaluator::apply(beats, v, acc.value, m_formats).toBool()))
+            acc.value = v;
+        break;
     }
-    if (!v.isNull()) {
-        if (acc.min.isNull() || Evaluator::apply(QStringLiteral("<"), v, acc.min, m_formats).toBool())
-            acc.min = v;
-        if (acc.max.isNull() || Evaluator::apply(QStringLiteral(">"), v, acc.max, m_formats).toBool())
-            acc.max = v;
+    case AggregateKind::First:
+        if (acc.count == 0)
+            acc.value = v;
+        break;
+    case AggregateKind::Last:
+        acc.value = v;
+        break;
+    case AggregateKind::Count:
+        break;
     }
-    acc.last = v;
     ++acc.count;
 }
 
@@ -107,18 +141,18 @@ Value Totals::result(const Slot &slot) const
 {
     const Accumulator &acc = slot.acc;
     switch (slot.kind) {
-    case AggregateKind::Sum: return acc.count == 0 || acc.sum.isNull() ? Value(qint64(0)) : acc.sum;
+    case AggregateKind::Sum: return acc.count == 0 || acc.value.isNull() ? Value(qint64(0)) : acc.value;
     case AggregateKind::Count: return Value(acc.count);
-    case AggregateKind::Min: return acc.min;
-    case AggregateKind::Max: return acc.max;
-    case AggregateKind::First: return acc.first;
-    case AggregateKind::Last: return acc.last;
+    case AggregateKind::Min:
+    case AggregateKind::Max:
+    case AggregateKind::First:
+    case AggregateKind::Last: return acc.value;
     case AggregateKind::Avg:
         if (acc.count == 0)
             return {};
-        return Evaluator::apply(QStringLiteral("/"), acc.sum.isNull() ? Value(qint64(0)) : acc.sum,
-                                acc.sum.type() == Value::Type::Integer ? Value(kb::Money::fromInteger(acc.count))
-                                                                       : Value(acc.count),
+        return Evaluator::apply(QStringLiteral("/"), acc.value.isNull() ? Value(qint64(0)) : acc.value,
+                                acc.value.type() == Value::Type::Integer ? Value(kb::Money::fromInteger(acc.count))
+                                                                         : Value(acc.count),
                                 m_formats);
     }
     return {};

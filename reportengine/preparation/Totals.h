@@ -11,7 +11,8 @@ namespace kb::report {
 // The aggregates of a report (SUM, COUNT, AVG, MIN, MAX, FIRST, LAST), each in a slot of its own
 // with the rows it totals: the report's, the page's, a group's or the running total so far. The
 // first pass reads the value so far; the second pass reads what a page or a group instance came
-// to at its end.
+// to at its end. Slots over the same expression (a page's, the running and the report's total of
+// a column) read it once per row.
 class Totals
 {
 public:
@@ -36,18 +37,18 @@ public:
     Value atEnd(int slot, int pageNumber, const std::vector<int> &groupInstances) const;
 
 private:
+    // What a slot keeps of its rows: the sum, the least, the greatest, the first or the last value,
+    // as its kind asks.
     struct Accumulator
     {
-        Value sum;
+        Value value;
         qint64 count = 0;
-        Value min, max, first, last;
     };
 
     struct Slot
     {
         AggregateKind kind = AggregateKind::Sum;
         Scope scope = Scope::Report;
-        NodePtr argument;
         int section = -1;
         int level = -1;
         Accumulator acc;
@@ -55,11 +56,21 @@ private:
         std::vector<Value> groupFinals; // by group instance
     };
 
-    void add(Accumulator &acc, const Value &v) const;
+    // An expression the slots of a section total.
+    struct Argument
+    {
+        NodePtr expression; // none: COUNT of the rows
+        int section = -1;
+        std::vector<size_t> readers; // the slots it goes into
+    };
+
+    Argument &argumentOf(const NodePtr &expression, int section);
+    void add(Slot &slot, const Value &v) const;
     Value result(const Slot &slot) const;
 
     const FormatSettings &m_formats;
     std::vector<Slot> m_slots;
+    std::vector<Argument> m_arguments; // in the order of their first slots
 };
 
 } // namespace kb::report

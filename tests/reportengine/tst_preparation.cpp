@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(texts(r.pages[0], BandKind::Summary), QStringList{u"6 1,10 € 1,15 € 1,13 €"_s});
     }
 
+    void leastGreatestFirstAndLastOfDatesAndTexts_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("least date") << u"[MIN(Datum)]"_s << u"01.03.2007"_s;
+        QTest::newRow("greatest date") << u"[MAX(Datum)]"_s << u"31.03.2007"_s;
+        QTest::newRow("first text") << u"[FIRST(Text)]"_s << u"Miete"_s;
+        QTest::newRow("last text") << u"[LAST(Text)]"_s << u"Porto"_s;
+        QTest::newRow("least text") << u"[MIN(Text)]"_s << u"Bank"_s;
+        QTest::newRow("the same column twice") << u"[MIN(Datum)] [MAX(Datum)] [COUNT(report)]"_s << u"01.03.2007 31.03.2007 3"_s;
+    }
+
+    // Values that cannot be added have a least, a greatest, a first and a last one all the same.
+    void leastGreatestFirstAndLastOfDatesAndTexts()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        CountingDataset rows({u"Datum"_s, u"Text"_s}, {{Value(QDate(2007, 3, 31)), Value(u"Miete"_s)},
+                                                      {Value(QDate(2007, 3, 1)), Value(u"Bank"_s)},
+                                                      {Value(QDate(2007, 3, 15)), Value(u"Porto"_s)}});
+        DatasetRegistry datasets;
+        datasets.add(u"D"_s, rows);
+        const PreparedReport r = prepare(listWithSummary(u"Text"_s, {textObject({}, 0, 100, expression)}), datasets, u"D"_s);
+        QCOMPARE(texts(r.pages[0], BandKind::Summary), QStringList{expected});
+    }
+
     // Totals only the end of a page or a group knows, printed above it: each page header shows its
     // own page's total, and a group's header repeated after a page break shows the whole group's.
     void pageAndGroupTotalsPrintedAboveTheirRowsAcrossPageBreaks()
@@ -235,6 +261,33 @@ private slots:
         QVERIFY(items[2].height > 10.0f);
         QCOMPARE(items[3].height, items[2].height); // the neighbour grows with its row
         QCOMPARE(items[4].y, items[2].y + items[2].height);
+    }
+
+    // More stretching texts in one band than the measuring keeps answers for: each keeps its own lines.
+    void everyWrappedTextOfABandKeepsItsOwnLines()
+    {
+        QStringList words;
+        std::vector<Value> row;
+        std::vector<ReportObject> objects;
+        for (int i = 0; i < 20; ++i) {
+            words << u"Wort "_s.repeated(i % 4 + 1) + QString::number(i);
+            row.push_back(Value(words.last()));
+            ReportObject text = textObject(u"T%1"_s.arg(i), i * 9, 9, u"[T%1]"_s.arg(i));
+            text.wordWrap = true;
+            text.stretch = true;
+            objects.push_back(text);
+        }
+        QStringList fields;
+        for (const ReportObject &o : objects)
+            fields << o.name;
+        CountingDataset rows(fields, {row, row});
+        const PreparedReport r = detailOnly(rows, Band{5, objects});
+        QCOMPARE(r.pages[0].itemCount(), size_t(40));
+        for (size_t i = 0; i < r.pages[0].itemCount(); ++i) {
+            const Primitive p = r.pages[0].item(i);
+            QCOMPARE(QString(p.text).remove(u'\n').remove(u' '), QString(words[int(i % 20)]).remove(u' '));
+        }
+        QCOMPARE(r.pages[0].item(20).y, r.pages[0].item(0).y + r.pages[0].item(19).height);
     }
 
     void groupGoingOnOverAPageBreakShowsItsHeaderAgain()
