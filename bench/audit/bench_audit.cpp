@@ -9,6 +9,7 @@
 #include "DataDirectorySetup.h"
 #include "Database.h"
 #include "FormatSettings.h"
+#include "ProcessorTime.h"
 #include "ScriptedUiServices.h"
 #include "SyntheticLedger.h"
 #include "TDataForm.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace kb;
@@ -51,18 +51,11 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 StoreCost storeAtEnd(TDataForm &data, const QDate &date, int serial)
 {
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = cpuMs();
+    const double cpuStart = bench::processorMs();
     Table &kasse = data.KasseTable;
     kasse.append();
     const std::pair<QString, QVariant> values[] = {
@@ -71,7 +64,7 @@ StoreCost storeAtEnd(TDataForm &data, const QDate &date, int serial)
     for (const auto &[field, value] : values)
         kasse.fieldByName(field).setAsVariant(value);
     kasse.post();
-    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuStart};
+    return {double(timer.nsecsElapsed()) / 1e6, bench::processorMs() - cpuStart};
 }
 
 Figure measure(int n)

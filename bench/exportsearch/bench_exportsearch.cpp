@@ -12,6 +12,7 @@
 #include "Database.h"
 #include "FormatSettings.h"
 #include "HelpViewer.h"
+#include "ProcessorTime.h"
 #include "ScriptedUiServices.h"
 #include "SyntheticLedger.h"
 #include "TDataForm.h"
@@ -26,7 +27,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -48,15 +48,6 @@ struct Figure
     int rows;
 };
 
-// The processor time of the process: on a machine shared with other work it shows what the
-// figure would be on a quiet one.
-double cpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 double median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
@@ -71,9 +62,9 @@ std::pair<double, double> measureRuns(const std::function<void()> &work)
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const double cpuStart = cpuMilliseconds();
+        const double cpuStart = bench::processorMs();
         work();
-        cpu.push_back(cpuMilliseconds() - cpuStart);
+        cpu.push_back(bench::processorMs() - cpuStart);
         elapsed.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return {median(elapsed), median(cpu)};

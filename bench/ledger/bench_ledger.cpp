@@ -14,8 +14,9 @@
 // bench_ledger [--max N]
 
 #include "DataDirectorySetup.h"
-#include "Program.h"
 #include "Database.h"
+#include "ProcessorTime.h"
+#include "Program.h"
 #include "ScriptedUiServices.h"
 #include "Statement.h"
 #include "SyntheticLedger.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -55,20 +55,13 @@ struct Figure
     Sample floor;
 };
 
-double processMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 Sample measured(const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = processMs();
+    const double cpuStart = bench::processorMs();
     work();
-    return {double(timer.nsecsElapsed()) / 1e6, processMs() - cpuStart};
+    return {double(timer.nsecsElapsed()) / 1e6, bench::processorMs() - cpuStart};
 }
 
 double median(std::vector<double> values)

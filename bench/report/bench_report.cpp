@@ -21,6 +21,7 @@
 #include "PageView.h"
 #include "PdfExport.h"
 #include "PreviewWindow.h"
+#include "ProcessorTime.h"
 #include "Program.h"
 #include "ReportComponents.h"
 #include "ScriptedUiServices.h"
@@ -40,20 +41,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 using namespace kb;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double cpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Timing
 {
@@ -66,10 +59,10 @@ struct Timing
 Timing measured(const std::function<void()> &work)
 {
     QElapsedTimer timer;
-    const double cpuStart = cpuMilliseconds();
+    const double cpuStart = bench::processorMs();
     timer.start();
     work();
-    return {double(timer.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart};
+    return {double(timer.nsecsElapsed()) / 1e6, bench::processorMs() - cpuStart};
 }
 
 // The process's peak resident size since the last reset (VmHWM), in MB.
@@ -217,10 +210,10 @@ void measureCommand(const QString &directory, Figures &f)
     QElapsedTimer timer;
     double cpuStart = 0;
     ui.expectDialog(u"PreviewWindow"_s, [&](QDialog &) {
-        f.command = {double(timer.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart};
+        f.command = {double(timer.nsecsElapsed()) / 1e6, bench::processorMs() - cpuStart};
         return int(QDialog::Rejected);
     });
-    cpuStart = cpuMilliseconds();
+    cpuStart = bench::processorMs();
     timer.start();
     program.context().commands.run(u"Kassenbuch1Click"_s);
     for (const QString &problem : ui.problems())
