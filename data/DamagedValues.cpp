@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Statement.h"
 
+#include <QDate>
 
 #include <utility>
 
@@ -61,14 +62,9 @@ bool DamagedValues::usableDate(Statement::StorageClass type, QByteArrayView text
         return value;
     };
     const int year = number(0, 4);
-    const int month = number(5, 7);
-    const int day = number(8, 10);
-    // Counted here rather than by QDate, which costs a conversion to a day number per booking.
-    static constexpr int DaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year <= 0 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return day <= DaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
+    // The static check counts the days of the month; a QDate built per booking would also
+    // convert the date to a day number.
+    return year > 0 && QDate::isValid(year, number(5, 7), number(8, 10));
 }
 
 bool DamagedValues::usableNumber(Statement::StorageClass type, double value)
