@@ -105,7 +105,11 @@ bool isOneLine(const QString &text, const Style &style, PageRenderer::Texts text
 // The painter's font with what placing a line of it asks, looked up once per font.
 struct LineMetrics
 {
-    LineMetrics(const QFont &font, QPaintDevice *device) : metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()) {}
+    LineMetrics(const TextFont &textFont, const QFont &font, QPaintDevice *device)
+        : textFont(textFont), metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent())
+    {
+    }
+    TextFont textFont; // what the painter's font was made from
     QFontMetricsF metrics;
     double ascent;
     double descent;
@@ -164,7 +168,6 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    std::optional<TextFont> font;
     std::optional<LineMetrics> metrics;
     FrameLines frames(painter, dotsPerMm);
     for (int i = 0; i < int(page.itemCount()); ++i) {
@@ -206,10 +209,9 @@ void PageRenderer::paint(QPainter &painter, const PreparedReport &report, const 
             if (!p.text.isEmpty()) {
                 // Switching fonts is what costs in a PDF; the cells of a row differ in style
                 // (alignment, frame) but mostly share their font.
-                if (font != style.font) {
+                if (!metrics || metrics->textFont != style.font) {
                     painter.setFont(toQFont(style.font));
-                    metrics.emplace(painter.font(), painter.device());
-                    font = style.font;
+                    metrics.emplace(style.font, painter.font(), painter.device());
                 }
                 painter.setPen(style.color);
                 const double pad = TextPadding * dotsPerMm;
