@@ -157,10 +157,11 @@ bool Database::inTransaction() const
     return m_depth > 0;
 }
 
+// The transaction statements come from the statement cache: every store runs them.
 void Database::begin()
 {
     if (m_depth == 0) {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        cached(QStringLiteral("BEGIN IMMEDIATE"))->run();
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -179,7 +180,7 @@ void Database::commit()
         throw EngineError(QStringLiteral("Die Transaktion wurde zurückgesetzt."));
     }
     try {
-        execute(QStringLiteral("COMMIT"));
+        cached(QStringLiteral("COMMIT"))->run();
     } catch (...) {
         rollback();
         throw;
@@ -193,7 +194,7 @@ void Database::rollback()
         return;
     if (--m_depth == 0) {
         if (!sqlite3_get_autocommit(m_db))
-            execute(QStringLiteral("ROLLBACK"));
+            cached(QStringLiteral("ROLLBACK"))->run();
         ++m_rollbacks;
         m_rollbackOnly = false;
     } else {
