@@ -3,12 +3,14 @@
 #include "CommandGuard.h"
 #include "DataSource.h"
 #include "DbGridDelegate.h"
+#include "DbGridRowHeader.h"
 #include "Field.h"
 #include "FormatSettings.h"
 #include "Table.h"
 #include "TableModel.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -24,9 +26,9 @@ DbGrid::DbGrid(UiServices &ui, const FormatSettings &formats, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setVerticalHeader(new DbGridRowHeader(*this));
+    verticalHeader()->hide();
 }
 
 void DbGrid::bind(DataSource *source)
@@ -45,6 +47,8 @@ void DbGrid::bind(DataSource *source)
     if (!m_model)
         return;
     connect(m_model, &TableModel::currentRowChanged, this, &DbGrid::followCursor);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::rowsCameOrWent);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::rowsCameOrWent);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DbGrid::userMovedTo);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DbGrid::keepSelectionOnCurrent);
     applyColumnWidths();
@@ -153,7 +157,81 @@ void DbGrid::formatsChanged()
 void DbGrid::paintEvent(QPaintEvent *event)
 {
     fitAmountColumns();
-    QTableView::paintEvent(event);
+    if (spareRows() <= 0) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    QPaintEvent rowsOnly(event->region() & QRect(0, 0, viewport()->width(), rowsLength() - verticalOffset()));
+    QTableView::paintEvent(&rowsOnly);
+}
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    leaveSpareRowsOutOfScrollRange();
+}
+
+void DbGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    alignRowsWithScrollBar();
+}
+
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    // A page down from near the end lands on a spare section, which holds no row: the last row.
+    if (action == MovePageDown && !target.isValid() && m_model && m_model->rowCount() > 0 && currentIndex().isValid())
+        return m_model->index(m_model->rowCount() - 1, currentIndex().column());
+    return target;
+}
+
+int DbGrid::spareRows() const
+{
+    return m_model ? verticalHeader()->count() - m_model->rowCount() : 0;
+}
+
+int DbGrid::rowsLength() const
+{
+    const int rows = m_model ? m_model->rowCount() : 0;
+    return rows > 0 ? verticalHeader()->sectionPosition(rows - 1) + verticalHeader()->sectionSize(rows - 1) : 0;
+}
+
+// Qt follows rows coming and going through the row header's count, which stays.
+void DbGrid::rowsCameOrWent()
+{
+    if (spareRows() <= 0)
+        return;
+    updateGeometries();
+    viewport()->update();
+}
+
+void DbGrid::leaveSpareRowsOutOfScrollRange()
+{
+    if (spareRows() <= 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int last = verticalScrollMode() == ScrollPerItem ? m_model->rowCount() - bar->pageStep()
+                                                             : rowsLength() - viewport()->height();
+    bar->setMaximum(std::max(0, last));
+    alignRowsWithScrollBar();
+}
+
+void DbGrid::alignRowsWithScrollBar()
+{
+    if (spareRows() <= 0)
+        return;
+    const QScrollBar *bar = verticalScrollBar();
+    int offset = bar->value();
+    if (verticalScrollMode() == ScrollPerItem) {
+        const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
+        offset = atEnd ? rowsLength() - viewport()->height() : verticalHeader()->sectionPosition(bar->value());
+    }
+    offset = std::max(0, offset);
+    if (verticalHeader()->offset() == offset)
+        return;
+    verticalHeader()->setOffset(offset);
+    viewport()->update();
 }
 
 // Measured on the rows in view, so that a journal of any length costs the same; a column only
@@ -177,7 +255,7 @@ int DbGrid::widestInView(int column) const
 {
     const int top = std::max(0, rowAt(0));
     int bottom = rowAt(viewport()->height() - 1);
-    if (bottom < 0)
+    if (bottom < 0 || bottom >= m_model->rowCount())
         bottom = m_model->rowCount() - 1;
     QStyleOptionViewItem option;
     initViewItemOption(&option);

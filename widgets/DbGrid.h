@@ -65,6 +65,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     QList<TableModel::Column> modelColumns() const;
@@ -78,6 +81,15 @@ private:
     // Selects the given cell (or its row) and nothing else.
     QItemSelectionModel::SelectionFlags selectOnly() const;
     void reopenCorrection();
+    // The row header's sections past the last row (see DbGridRowHeader), which the grid leaves out
+    // of its scroll range and painting.
+    int spareRows() const;
+    // The height of all rows, from the top of the first.
+    int rowsLength() const;
+    void rowsCameOrWent();
+    void leaveSpareRowsOutOfScrollRange();
+    // Qt places the rows by the scroll bar as if the last section were the last row.
+    void alignRowsWithScrollBar();
 
     UiServices &m_ui;
     const FormatSettings &m_formats;

@@ -7,16 +7,14 @@
 
 namespace kb {
 
-RowIndicatorHeader::RowIndicatorHeader(QTableView &grid) : QHeaderView(Qt::Vertical, &grid), m_grid(grid)
+RowIndicatorHeader::RowIndicatorHeader(QTableView &grid) : DbGridRowHeader(grid), m_grid(grid)
 {
-    setSectionResizeMode(QHeaderView::Fixed);
-    setDefaultSectionSize(grid.verticalHeader() ? grid.verticalHeader()->defaultSectionSize() : defaultSectionSize());
     setFixedWidth(indicatorWidth);
 }
 
 void RowIndicatorHeader::currentChanged(const QModelIndex &current, const QModelIndex &old)
 {
-    QHeaderView::currentChanged(current, old);
+    DbGridRowHeader::currentChanged(current, old);
     viewport()->update();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHeaderView>
+#include "DbGridRowHeader.h"
 
 class QTableView;
 
@@ -8,7 +8,7 @@ namespace kb {
 
 // The narrow column left of a grid's rows that marks the current row with a small triangle and
 // shows nothing else.
-class RowIndicatorHeader : public QHeaderView
+class RowIndicatorHeader : public DbGridRowHeader
 {
     Q_OBJECT
 
