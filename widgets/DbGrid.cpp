@@ -177,15 +177,6 @@ void DbGrid::scrollContentsBy(int dx, int dy)
     alignRowsWithScrollBar();
 }
 
-QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
-    const QModelIndex target = QTableView::moveCursor(action, modifiers);
-    // A page down from near the end lands on a spare section, which holds no row: the last row.
-    if (action == MovePageDown && !target.isValid() && m_model && m_model->rowCount() > 0 && currentIndex().isValid())
-        return m_model->index(m_model->rowCount() - 1, currentIndex().column());
-    return target;
-}
-
 int DbGrid::spareRows() const
 {
     return m_model ? verticalHeader()->count() - m_model->rowCount() : 0;

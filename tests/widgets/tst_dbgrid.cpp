@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -33,6 +34,9 @@ private slots:
     void leavingAnEditedRowStoresIt();
     void failedWriteKeepsTheTextInItsCell_data();
     void failedWriteKeepsTheTextInItsCell();
+    void storesAndDeletesAtTheEndLeaveTheRowSectionsAlone();
+    void gridEndsAtItsLastRow();
+    void nothingIsPaintedBelowTheLastRow();
 
 private:
     enum Column { Datum, BelegNr, Betrag, UStEuro, Netto, Minus };
@@ -43,6 +47,8 @@ private:
     QString belegNr() const { return m_ledger->field(u"BelegNr"_s).asString(); }
     // Whether the cell's text, painted now, is wider than the room its column gives it.
     bool isCutShort(const QModelIndex &cell) const;
+    // Appends a booking through the cursor and stores it.
+    void store(const QString &date, const QString &belegNr);
 
     std::unique_ptr<LedgerFixture> m_ledger;
     FormatSettings m_formats;
@@ -79,6 +85,15 @@ bool TstDbGrid::isCutShort(const QModelIndex &cell) const
     const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
     const int room = m_grid->visualRect(cell).width() - 2 * margin;
     return m_grid->fontMetrics().horizontalAdvance(cell.data().toString()) > room;
+}
+
+void TstDbGrid::store(const QString &date, const QString &belegNr)
+{
+    m_ledger->kasse().append();
+    m_ledger->field(u"Firma_ID"_s).setAsInteger(1);
+    m_ledger->field(u"Datum"_s).setAsString(date);
+    m_ledger->field(u"BelegNr"_s).setAsString(belegNr);
+    m_ledger->kasse().post();
 }
 
 QLineEdit *TstDbGrid::openEditor(int row, int column) const
@@ -217,11 +232,7 @@ void TstDbGrid::storeOrDeleteMovesOnlyTheRowsAfterIt()
         kasse.moveTo(deletedRow);
         kasse.deleteRecord();
     } else {
-        kasse.append();
-        m_ledger->field(u"Firma_ID"_s).setAsInteger(1);
-        m_ledger->field(u"Datum"_s).setAsString(storedDate);
-        m_ledger->field(u"BelegNr"_s).setAsString(u"B-0009"_s);
-        kasse.post();
+        store(storedDate, u"B-0009"_s);
     }
 
     QCOMPARE(resets.size() > 0, readAgain);
@@ -300,6 +311,70 @@ void TstDbGrid::failedWriteKeepsTheTextInItsCell()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(m_ledger->field(u"Buchungsbetrag"_s).asString(), u"13"_s);
     QCOMPARE(m_ledger->ui.shown.size(), 1);
+}
+
+// Qt's row header walks all its sections for every row that comes or goes, which at a million
+// bookings costs milliseconds per store; the grid's header keeps spare sections past the last row,
+// so that once they are there, rows coming and going leave them alone.
+void TstDbGrid::storesAndDeletesAtTheEndLeaveTheRowSectionsAlone()
+{
+    Table &kasse = m_ledger->kasse();
+    store(u"04.03.2007"_s, u"B-0004"_s);
+    QSignalSpy sectionChanges(m_grid->verticalHeader(), &QHeaderView::sectionCountChanged);
+    for (int i = 0; i < 3; ++i) {
+        kasse.last();
+        kasse.deleteRecord();
+        store(u"05.03.2007"_s, u"B-0005"_s);
+    }
+    kasse.moveTo(1);
+    kasse.deleteRecord();
+
+    QCOMPARE(sectionChanges.size(), 0);
+    QCOMPARE(m_grid->model()->rowCount(), 3);
+    QCOMPARE(cell(2, BelegNr).data().toString(), u"B-0005"_s);
+    QCOMPARE(m_grid->currentIndex().row(), kasse.position());
+}
+
+// Past the last row lie the header's spare sections: scrolling, paging and the last page end at
+// the last row, which is at the bottom as in any scrolled-down grid.
+void TstDbGrid::gridEndsAtItsLastRow()
+{
+    for (int day = 1; day <= 40; ++day)
+        m_ledger->addBooking(u"2007-04-%1"_s.arg(day % 28 + 1, 2, 10, QLatin1Char('0')), u"C-%1"_s.arg(day), 1, false);
+    m_ledger->kasse().refresh();
+    store(u"01.05.2007"_s, u"Z-1"_s);
+    const int last = m_grid->model()->rowCount() - 1;
+    QVERIFY(m_grid->verticalHeader()->count() > last + 1);
+    const auto lastRowBottom = [&] { return m_grid->rowViewportPosition(last) + m_grid->rowHeight(last); };
+
+    m_grid->scrollToTop();
+    m_grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    m_grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(lastRowBottom(), m_grid->viewport()->height());
+
+    m_grid->setCurrentIndex(cell(last - 3, BelegNr));
+    QTest::keyClick(m_grid, Qt::Key_PageDown);
+    QCOMPARE(m_grid->currentIndex(), cell(last, BelegNr));
+    QCOMPARE(belegNr(), u"Z-1"_s);
+
+    m_grid->setCurrentIndex(cell(0, BelegNr));
+    QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(m_grid->currentIndex().row(), last);
+    QCOMPARE(lastRowBottom(), m_grid->viewport()->height());
+}
+
+void TstDbGrid::nothingIsPaintedBelowTheLastRow()
+{
+    store(u"04.03.2007"_s, u"B-0004"_s);
+    QVERIFY(m_grid->verticalHeader()->count() > m_grid->model()->rowCount());
+    const int below = m_grid->rowViewportPosition(3) + m_grid->rowHeight(3);
+    const QImage image = m_grid->viewport()->grab().toImage();
+    const QColor empty = m_grid->viewport()->palette().color(m_grid->viewport()->backgroundRole());
+    QVERIFY(image.height() > below + 3 * m_grid->rowHeight(3));
+    for (int y = below; y < image.height(); ++y) {
+        for (int x : {2, image.width() / 2})
+            QCOMPARE(image.pixelColor(x, y), empty);
+    }
 }
 
 QTEST_MAIN(TstDbGrid)
