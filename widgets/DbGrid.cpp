@@ -188,13 +188,15 @@ int DbGrid::rowsLength() const
     return rows > 0 ? verticalHeader()->sectionPosition(rows - 1) + verticalHeader()->sectionSize(rows - 1) : 0;
 }
 
-// Qt follows rows coming and going through the row header's count, which stays.
+// Qt lays the rows out again when its row header's count changes, which here stays: the scroll
+// range is set now, for a scroll to the row that came, the rest as Qt would, once back in the
+// event loop.
 void DbGrid::rowsCameOrWent()
 {
     if (spareRows() <= 0)
         return;
-    updateGeometries();
-    viewport()->update();
+    leaveSpareRowsOutOfScrollRange();
+    scheduleDelayedItemsLayout();
 }
 
 void DbGrid::leaveSpareRowsOutOfScrollRange()
