@@ -188,15 +188,15 @@ int DbGrid::rowsLength() const
     return rows > 0 ? verticalHeader()->sectionPosition(rows - 1) + verticalHeader()->sectionSize(rows - 1) : 0;
 }
 
-// Qt lays the rows out again when its row header's count changes, which here stays: the scroll
-// range is set now, for a scroll to the row that came, the rest as Qt would, once back in the
-// event loop.
+// Qt lays the rows out again when its row header's count changes, which here stays. Done at once
+// rather than from the event loop: the scroll range is right for a scroll to the row that came, and
+// the grid is painted once.
 void DbGrid::rowsCameOrWent()
 {
     if (spareRows() <= 0)
         return;
-    leaveSpareRowsOutOfScrollRange();
-    scheduleDelayedItemsLayout();
+    updateGeometries();
+    viewport()->update();
 }
 
 void DbGrid::leaveSpareRowsOutOfScrollRange()
