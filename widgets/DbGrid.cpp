@@ -26,9 +26,9 @@ DbGrid::DbGrid(UiServices &ui, const FormatSettings &formats, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setVerticalHeader(new DbGridRowHeader(*this));
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
 void DbGrid::bind(DataSource *source)

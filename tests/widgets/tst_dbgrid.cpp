@@ -2,6 +2,7 @@
 #include "DbGrid.h"
 #include "FormatSettings.h"
 #include "LedgerFixture.h"
+#include "RowIndicatorHeader.h"
 #include "TableModel.h"
 
 #include <QHeaderView>
@@ -363,18 +364,34 @@ void TstDbGrid::gridEndsAtItsLastRow()
     QCOMPARE(lastRowBottom(), m_grid->viewport()->height());
 }
 
+// With the master lists' row indicator: it marks the current row, and neither it nor the grid
+// paints anything below the last row.
 void TstDbGrid::nothingIsPaintedBelowTheLastRow()
 {
+    auto *indicator = new RowIndicatorHeader(*m_grid);
+    m_grid->setVerticalHeader(indicator);
     store(u"04.03.2007"_s, u"B-0004"_s);
-    QVERIFY(m_grid->verticalHeader()->count() > m_grid->model()->rowCount());
+    m_ledger->kasse().moveTo(1);
+    QVERIFY(indicator->count() > m_grid->model()->rowCount());
     const int below = m_grid->rowViewportPosition(3) + m_grid->rowHeight(3);
-    const QImage image = m_grid->viewport()->grab().toImage();
+    const int middle = RowIndicatorHeader::indicatorWidth / 2;
+    const QImage cells = m_grid->viewport()->grab().toImage();
+    const QImage marks = indicator->viewport()->grab().toImage();
     const QColor empty = m_grid->viewport()->palette().color(m_grid->viewport()->backgroundRole());
-    QVERIFY(image.height() > below + 3 * m_grid->rowHeight(3));
-    for (int y = below; y < image.height(); ++y) {
-        for (int x : {2, image.width() / 2})
-            QCOMPARE(image.pixelColor(x, y), empty);
+    const QColor emptyMarks = indicator->viewport()->palette().color(indicator->viewport()->backgroundRole());
+    QVERIFY(cells.height() > below + 3 * m_grid->rowHeight(3));
+    for (int y = below; y < cells.height(); ++y) {
+        for (int x : {2, cells.width() / 2})
+            QCOMPARE(cells.pixelColor(x, y), empty);
+        QCOMPARE(marks.pixelColor(middle, y), emptyMarks);
     }
+    // The mark is a dark triangle in the middle of its row's section.
+    const auto marked = [&](int row) {
+        return qGray(marks.pixel(middle - 1, m_grid->rowViewportPosition(row) + m_grid->rowHeight(row) / 2)) < 128;
+    };
+    QVERIFY(marked(1));
+    QVERIFY(!marked(0));
+    QVERIFY(!marked(3));
 }
 
 QTEST_MAIN(TstDbGrid)
