@@ -14,11 +14,12 @@ namespace {
 constexpr auto Columns = "\"Nr\", \"Zeit\", \"Firma_ID\", \"BuchungNr\", \"Art\", \"Alt\", \"Neu\", \"Hash\"";
 
 // Each part with its length in front, so that no shift of text between parts keeps the hash.
-void addPart(QCryptographicHash &hash, const QString &part)
+void addPart(QByteArray &hashed, const QString &part)
 {
     const QByteArray bytes = part.toUtf8();
-    hash.addData(QByteArray::number(bytes.size()) + ':');
-    hash.addData(bytes);
+    hashed += QByteArray::number(bytes.size());
+    hashed += ':';
+    hashed += bytes;
 }
 
 ChangeLogEntry entryOf(const Statement &row)
@@ -128,16 +129,18 @@ std::optional<ChainFault> ChangeLog::verifyRecent(qint64 entries) const
 
 QByteArray ChangeLog::hash(const ChangeLogEntry &entry, const QByteArray &previousHash)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    addPart(hash, QString::number(entry.nr));
-    addPart(hash, entry.time);
-    addPart(hash, QString::number(entry.company));
-    addPart(hash, entry.booking ? QString::number(*entry.booking) : QString());
-    addPart(hash, entry.kind);
-    addPart(hash, entry.oldValues);
-    addPart(hash, entry.newValues);
-    addPart(hash, QString::fromLatin1(previousHash));
-    return hash.result().toHex();
+    // The parts go to the hash in one piece: the digest of a stream does not depend on how it was cut.
+    QByteArray hashed;
+    hashed.reserve(256 + 3 * (entry.oldValues.size() + entry.newValues.size()));
+    addPart(hashed, QString::number(entry.nr));
+    addPart(hashed, entry.time);
+    addPart(hashed, QString::number(entry.company));
+    addPart(hashed, entry.booking ? QString::number(*entry.booking) : QString());
+    addPart(hashed, entry.kind);
+    addPart(hashed, entry.oldValues);
+    addPart(hashed, entry.newValues);
+    addPart(hashed, QString::fromLatin1(previousHash));
+    return QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex();
 }
 
 QString ChangeLog::timeText(const QDateTime &time)

@@ -259,26 +259,14 @@ JournalWalk::State JournalWalk::check(const Database &db, qint64 company)
     return state;
 }
 
-Statement JournalWalk::rowsFrom(int position, int &skip)
+int JournalWalk::bindRowsFrom(Statement &rows, int position, bool seek)
 {
-    const QString select = QStringLiteral(
-        "SELECT \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
-        " WHERE \"Firma_ID\" = ?1%1 ORDER BY \"Datum\", \"Nr\"");
-    const int company = m_journal.fieldIndex(QStringLiteral("Firma_ID"));
-    const int date = m_journal.fieldIndex(QStringLiteral("Datum"));
-    const int nr = m_journal.fieldIndex(QStringLiteral("Nr"));
-    const FieldValue startDate = m_journal.valueAt(position, date);
-    // A booking without a readable date sorts before the dated ones; the pass then starts at the
-    // journal's beginning and skips up to the position.
-    const bool seek = position > 0 && std::holds_alternative<QDate>(startDate);
-    Statement rows = m_db.prepare(select.arg(seek ? QStringLiteral(" AND (\"Datum\", \"Nr\") >= (?2, ?3)") : QString()));
-    StoredValue::bind(rows, 1, m_journal.valueAt(position, company));
-    if (seek) {
-        StoredValue::bind(rows, 2, startDate);
-        StoredValue::bind(rows, 3, m_journal.valueAt(position, nr));
-    }
-    skip = seek ? 0 : position;
-    return rows;
+    StoredValue::bind(rows, 1, m_journal.valueAt(position, m_journal.fieldIndex(QStringLiteral("Firma_ID"))));
+    if (!seek)
+        return position;
+    StoredValue::bind(rows, 2, m_journal.valueAt(position, m_journal.fieldIndex(QStringLiteral("Datum"))));
+    StoredValue::bind(rows, 3, m_journal.valueAt(position, m_journal.fieldIndex(QStringLiteral("Nr"))));
+    return 0;
 }
 
 int JournalWalk::walk(int from, int settledAfter)
@@ -304,26 +292,38 @@ int JournalWalk::walk(int from, int settledAfter)
         return field.withValue(StoredValue::read(rows, column, field.type()));
     };
     Transaction transaction(m_db);
-    int skip = 0;
-    Statement rows = rowsFrom(from, skip);
-    Statement update = m_db.prepare(QStringLiteral("UPDATE \"KASSE\" SET \"lfdNr\" = ?1, \"Zeilenbestand\" = ?2 WHERE \"Nr\" = ?3"));
+    // Kept by the connection: a store at the end walks one row, and parsing these would cost more.
+    static const QString select = QStringLiteral(
+        "SELECT \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
+        " WHERE \"Firma_ID\" = ?1%1 ORDER BY \"Datum\", \"Nr\"");
+    static const QString fromStart = select.arg(QString());
+    static const QString fromPlace = select.arg(QStringLiteral(" AND (\"Datum\", \"Nr\") >= (?2, ?3)"));
+    static const QString updateSql =
+        QStringLiteral("UPDATE \"KASSE\" SET \"lfdNr\" = ?1, \"Zeilenbestand\" = ?2 WHERE \"Nr\" = ?3");
+    // A booking without a readable date sorts before the dated ones; the pass then starts at the
+    // journal's beginning and skips up to the position.
+    const bool seek = from > 0
+        && std::holds_alternative<QDate>(m_journal.valueAt(from, m_journal.fieldIndex(QStringLiteral("Datum"))));
+    const CachedStatement rows = m_db.cached(seek ? fromPlace : fromStart);
+    int skip = bindRowsFrom(*rows, from, seek);
+    const CachedStatement update = m_db.cached(updateSql);
     int written = 0;
     int k = from + 1;
-    while (rows.step()) {
+    while (rows->step()) {
         if (skip > 0) {
             --skip;
             continue;
         }
-        balance += signedAmount(read(amount, rows, 3), read(minus, rows, 4));
-        const bool right = holds(read(lfdNr, rows, 1), k, read(rowBalance, rows, 2), balance);
+        balance += signedAmount(read(amount, *rows, 3), read(minus, *rows, 4));
+        const bool right = holds(read(lfdNr, *rows, 1), k, read(rowBalance, *rows, 2), balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {
-            update.reset();
-            update.bindInteger(1, k);
-            StoredValue::bind(update, 2, balance);
-            update.bindInteger(3, rows.integer(0));
-            update.run();
+            update->reset();
+            update->bindInteger(1, k);
+            StoredValue::bind(*update, 2, balance);
+            update->bindInteger(3, rows->integer(0));
+            update->run();
             ++written;
         }
         showPosition(k, false);

@@ -67,8 +67,9 @@ public:
 private:
     bool leadingRowsEndRight(int rows);
     int walk(int from, int settledAfter);
-    // The journal's rows from position on, in order, by one statement.
-    Statement rowsFrom(int position, int &skip);
+    // Binds the statement reading the journal's rows in order from position on (seek: from its
+    // date and number, else from the start); returns how many rows it reads before the position.
+    int bindRowsFrom(Statement &rows, int position, bool seek);
     // The stored value of a journal row's field, read without moving the cursor.
     Field storedField(int position, const QString &name);
     void showPosition(int position, bool last);

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace kb {
@@ -87,6 +88,7 @@ Database::Database(const QString &path, bool createIfMissing)
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &startsWith, nullptr, nullptr,
                                nullptr);
     UnicodeLike::registerOn(m_db);
+    sqlite3_update_hook(m_db, &Database::rowChanged, this);
     // The first statement reads the file: one that is no database fails here.
     try {
         execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -150,6 +152,38 @@ qint64 Database::lastInsertRowId() const
 qint64 Database::totalChanges() const
 {
     return sqlite3_total_changes64(m_db) + m_rollbacks;
+}
+
+void Database::rowChanged(void *self, int, const char *, const char *table, qint64)
+{
+    auto &db = *static_cast<Database *>(self);
+    ++db.m_placedChanges;
+    for (TableCount &count : db.m_tableCounts) {
+        if (sqlite3_stricmp(count.name.constData(), table) == 0) {
+            ++count.rows;
+            return;
+        }
+    }
+    db.m_tableCounts.push_back({QByteArray(table), 1});
+}
+
+int Database::watchedTable(const QString &table) const
+{
+    const QByteArray name = table.toUtf8();
+    for (size_t i = 0; i < m_tableCounts.size(); ++i) {
+        if (sqlite3_stricmp(m_tableCounts[i].name.constData(), name.constData()) == 0)
+            return int(i);
+    }
+    m_tableCounts.push_back({name, 0});
+    return int(m_tableCounts.size() - 1);
+}
+
+qint64 Database::tableChanges(int watched) const
+{
+    // SQLite tells no row of a table emptied at once or of a table without row ids, but counts
+    // them in its total.
+    m_unplacedChanges = std::max(m_unplacedChanges, sqlite3_total_changes64(m_db) - m_placedChanges);
+    return m_tableCounts[size_t(watched)].rows + m_unplacedChanges + m_rollbacks;
 }
 
 bool Database::inTransaction() const

@@ -2,12 +2,14 @@
 
 #include "CachedStatement.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -68,6 +70,13 @@ public:
     bool inTransaction() const;
     // Moves with every rollback that reached SQLite: rows read before may no longer exist.
     qint64 rollbackCount() const { return m_rollbacks; }
+    // A count for one table that moves whenever its rows may differ from what a cache read:
+    // every row inserted, changed or deleted in it through this connection, every rollback, and
+    // every change the connection cannot place in a table (a table emptied at once). Writes to
+    // other tables leave it, so a cache of this table's rows survives them. watchedTable gives
+    // the key once; the count is then read without a lookup by name.
+    int watchedTable(const QString &table) const;
+    qint64 tableChanges(int watched) const;
 
     // Transactions nest: only the outermost begin/commit reach SQLite, an inner rollback makes
     // the outermost roll back too.
@@ -82,6 +91,19 @@ private:
     bool m_rollbackOnly = false;
     qint64 m_rollbacks = 0;
     mutable std::map<QString, Statement> m_cached;
+
+    static void rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId);
+    // Rows changed per table, in the order the tables were first written or watched.
+    struct TableCount
+    {
+        QByteArray name;
+        qint64 rows = 0;
+    };
+    mutable std::vector<TableCount> m_tableCounts;
+    // Rows changed as SQLite tells each one, and the most that the connection's total ever
+    // exceeded that by: changes no table can be named for count for every table.
+    qint64 m_placedChanges = 0;
+    mutable qint64 m_unplacedChanges = 0;
 };
 
 // Rolls back in its destructor unless committed.

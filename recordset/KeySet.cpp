@@ -61,22 +61,32 @@ int KeySet::indexOf(qint64 id) const
 
 void KeySet::removeAt(int position)
 {
-    if (m_positionsKnown && position == size() - 1) {
-        m_positions.erase(std::lower_bound(m_positions.begin(), m_positions.end(), m_ids.back(), byId));
-    } else {
-        forgetPositions();
+    if (m_positionsKnown) {
+        // The rows after it move up one place: cheaper than sorting the lookup anew.
+        m_positions.erase(std::lower_bound(m_positions.begin(), m_positions.end(), m_ids[size_t(position)], byId));
+        if (position < size() - 1)
+            shiftPositions(position, -1);
     }
     m_ids.erase(m_ids.begin() + position);
 }
 
 void KeySet::insertAt(int position, qint64 id)
 {
-    // New rows get the highest id, so a row added at the end usually goes to the lookup's end too.
-    if (m_positionsKnown && position == size() && (m_positions.empty() || m_positions.back().first < id))
-        m_positions.emplace_back(id, position);
-    else
-        forgetPositions();
+    if (m_positionsKnown) {
+        if (position < size())
+            shiftPositions(position, 1);
+        // New rows get the highest id, so the lookup usually grows at its end.
+        m_positions.insert(std::lower_bound(m_positions.begin(), m_positions.end(), id, byId), {id, position});
+    }
     m_ids.insert(m_ids.begin() + position, id);
+}
+
+void KeySet::shiftPositions(int from, int by)
+{
+    for (auto &entry : m_positions) {
+        if (entry.second >= from)
+            entry.second += by;
+    }
 }
 
 void KeySet::forgetPositions()

@@ -41,7 +41,7 @@ public:
     int size() const { return int(m_ids.size()); }
     qint64 id(int position) const { return m_ids[size_t(position)]; }
     // The position of the row with this id, -1 when the range does not hold it. A lookup by id
-    // built on first use and kept while rows come and go at the end, the way a journal grows.
+    // built on first use and kept up to date while rows come and go.
     int indexOf(qint64 id) const;
     void removeAt(int position);
     void insertAt(int position, qint64 id);
@@ -66,6 +66,8 @@ private:
     std::vector<SortKey> m_sortKeys;
     bool m_alwaysEmpty;
     void forgetPositions();
+    // Moves the lookup's positions from this one on by this many places.
+    void shiftPositions(int from, int by);
 
     std::vector<qint64> m_ids;
     // (id, position) sorted by id; empty until indexOf needs it.

@@ -29,7 +29,7 @@ QString placeholders(qsizetype count)
 RowStore::RowStore(Database &db, const QString &table, const QStringList &columns, std::vector<FieldType> types,
                    const std::vector<int> &columnsInUse)
     : m_db(db), m_table(StoredValue::quoted(table)), m_types(std::move(types)), m_inUse(size_t(columns.size())),
-      m_stamp(db.totalChanges())
+      m_watched(db.watchedTable(table)), m_stamp(db.tableChanges(m_watched))
 {
     for (const QString &column : columns) {
         m_allColumns.push_back(int(m_columns.size()));
@@ -207,9 +207,23 @@ void RowStore::remove(qint64 id)
     m_rows.erase(id);
 }
 
+qint64 RowStore::stamp() const
+{
+    return m_db.tableChanges(m_watched);
+}
+
+void RowStore::followWrite(qint64 before, qint64 id)
+{
+    if (m_stamp == before)
+        m_rows.erase(id);
+    else
+        m_rows.clear();
+    m_stamp = stamp();
+}
+
 void RowStore::dropIfStale()
 {
-    const qint64 stamp = m_db.totalChanges();
+    const qint64 stamp = this->stamp();
     if (stamp != m_stamp) {
         m_rows.clear();
         m_stamp = stamp;
@@ -230,7 +244,7 @@ void RowStore::changeOneRow(Statement &statement)
 {
     dropIfStale();
     statement.run();
-    const qint64 stamp = m_db.totalChanges();
+    const qint64 stamp = this->stamp();
     if (stamp == m_stamp)
         throw EngineError(QStringLiteral("Der Datensatz ist nicht mehr vorhanden; er wurde inzwischen gelöscht."),
                           statement.sql());

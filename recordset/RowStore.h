@@ -18,8 +18,8 @@ class Statement;
 // The rows of one table by row id, kept in a bounded cache and written by cached statements per
 // set of columns. Batches of rows are fetched with only the columns in use (the others stay
 // Unread until a row is completed), so a walk that reads a few fields decodes only those. The
-// cache is dropped as soon as anything else wrote through the connection, so it never shows
-// values older than the file.
+// cache is dropped as soon as anything else wrote rows of the table through the connection (or
+// rolled back), so it never shows values older than the file; writes to other tables keep it.
 class RowStore
 {
 public:
@@ -47,6 +47,13 @@ public:
     qint64 insert(const std::vector<int> &columns, const Row &row);
     void remove(qint64 id);
 
+    // The table's change count (see Database::tableChanges): the cache holds the file's values
+    // while it stays.
+    qint64 stamp() const;
+    // Another store over the same table wrote the row with this id, and the table's change count
+    // was before just before that write: a cache that was good then keeps every other row.
+    void followWrite(qint64 before, qint64 id);
+
 private:
     static constexpr size_t Capacity = 4096;
 
@@ -69,6 +76,7 @@ private:
     std::vector<bool> m_inUse;
     std::vector<int> m_allColumns;
     std::unordered_map<qint64, Row> m_rows;
+    int m_watched;
     qint64 m_stamp;
     std::unique_ptr<Statement> m_fetchByIds;
     std::unique_ptr<Statement> m_fetchRange;

@@ -285,9 +285,9 @@ void Table::edit()
         return;
     }
     // Something else may have written the row since it was loaded: edit what the file holds.
-    if (m_rowStamp != m_db->totalChanges()) {
+    if (m_rowStamp != m_store->stamp()) {
         loadRow(storedRow(m_position));
-        m_rowStamp = m_db->totalChanges();
+        m_rowStamp = m_store->stamp();
         notifyRecordChanged();
     }
     setState(CursorState::Edit);
@@ -347,7 +347,9 @@ void Table::deleteRecord()
             beforeDelete(*this);
         const int removed = m_position;
         const qint64 id = m_keys->id(removed);
+        const qint64 before = m_store->stamp();
         m_store->remove(id);
+        keepFollowerCaches(before, id);
         m_keys->removeAt(removed);
         for (Table *follower : m_followers)
             follower->followDeletedRow(id);
@@ -449,6 +451,14 @@ void Table::tellFollowers(qint64 id, const std::vector<int> &written, bool inser
     }
 }
 
+void Table::keepFollowerCaches(qint64 before, qint64 id)
+{
+    for (Table *follower : m_followers) {
+        if (follower->m_store)
+            follower->m_store->followWrite(before, id);
+    }
+}
+
 void Table::keepRow(qint64 current, int position)
 {
     const int count = recordCount();
@@ -547,7 +557,7 @@ void Table::restore(const Pending &pending) noexcept
             loadRow(storedRow(position));
         else
             clearRow();
-        m_rowStamp = m_db->totalChanges();
+        m_rowStamp = m_store->stamp();
         setState(pending.state);
         notifyRowsChanged();
         notifyRecordChanged();
@@ -767,8 +777,11 @@ void Table::storeChangedRow()
 {
     const qint64 id = m_keys->id(m_position);
     writtenColumns(false, m_written);
-    if (!m_written.empty())
+    if (!m_written.empty()) {
+        const qint64 before = m_store->stamp();
         m_store->update(id, m_written, [this](int column) -> const FieldValue & { return field(column).value(); });
+        keepFollowerCaches(before, id);
+    }
     tellFollowers(id, m_written, false);
     if (changesRange(m_written)) {
         Row row = currentRow();
@@ -777,7 +790,7 @@ void Table::storeChangedRow()
         return;
     }
     markUnmodified();
-    m_rowStamp = m_db->totalChanges();
+    m_rowStamp = m_store->stamp();
     setState(CursorState::Browse);
     notifyRecordChanged();
 }
@@ -786,7 +799,9 @@ void Table::storeNewRow()
 {
     writtenColumns(true, m_written);
     Row row = currentRow();
+    const qint64 before = m_store->stamp();
     const qint64 id = m_store->insert(m_written, row);
+    keepFollowerCaches(before, id);
     if (m_rowIdField >= 0)
         row[size_t(m_rowIdField)] = id;
     tellFollowers(id, m_written, true);
@@ -840,7 +855,7 @@ void Table::writtenColumns(bool inserting, std::vector<int> &columns) const
 
 void Table::show(int position, bool bof, bool eof)
 {
-    m_rowStamp = m_db->totalChanges();
+    m_rowStamp = m_store->stamp();
     m_position = position;
     m_bof = bof;
     m_eof = eof;

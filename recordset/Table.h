@@ -168,6 +168,8 @@ private:
     void followStoredRow(qint64 id, bool wasStored);
     void followDeletedRow(qint64 id);
     void tellFollowers(qint64 id, const std::vector<int> &written, bool inserted);
+    // This cursor wrote the row with this id; the table's change count was before just before.
+    void keepFollowerCaches(qint64 before, qint64 id);
     // Puts the cursor on position after rows before it came or went, loading the row only when
     // it is another one.
     void keepRow(qint64 current, int position);
@@ -228,7 +230,7 @@ private:
     std::optional<Row> m_rangeKey;
     int m_insertPosition = -1;
     int m_direction = 1;
-    // The connection's change count when the current row was loaded.
+    // The table's change count when the current row was loaded.
     qint64 m_rowStamp = 0;
     std::vector<int> m_written;
     Row m_emptyRow;

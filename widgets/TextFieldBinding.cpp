@@ -127,22 +127,33 @@ void TextFieldBinding::showField()
 {
     const Field *field = m_link.field();
     if (!field || field->isNull())
-        m_editor->setText(QString());
+        showText(QString());
     else if (m_displayText && !m_control->hasFocus()) {
         // A value of a damaged row that the display form cannot read is shown as stored, so that
         // the user sees it and can correct it.
         try {
-            m_editor->setText(m_displayText(*field));
+            showText(m_displayText(*field));
         } catch (const ConversionError &) {
-            m_editor->setText(field->asString());
+            showText(field->asString());
         }
     } else
-        m_editor->setText(field->asString());
+        showText(field->asString());
     // A text wider than the control shows its beginning (the digits of an amount, not its symbol)
     // while the user is elsewhere.
     if (!m_control->hasFocus())
         m_editor->home(false);
     m_pending = false;
+}
+
+void TextFieldBinding::showText(const QString &text)
+{
+    // A store tells every bound control several times; laying out the text a control already
+    // shows, untouched by the user, only costs time. What setText does besides stays the same.
+    if (text == m_editor->text() && !m_editor->isModified() && !m_editor->isUndoAvailable()
+        && !m_editor->isRedoAvailable())
+        m_editor->end(false);
+    else
+        m_editor->setText(text);
 }
 
 bool TextFieldBinding::commitForUser()

@@ -60,6 +60,8 @@ signals:
 
 private:
     void showField();
+    // Sets the editor's text as QLineEdit::setText does: no selection, the cursor at the end.
+    void showText(const QString &text);
     // Writes under the command guard; on failure the text is selected for correction.
     bool commitForUser();
 

@@ -13,6 +13,7 @@ class TstChangeLog : public QObject
 
 private slots:
     void anUntouchedChainHolds();
+    void theHashOfAnEntryStaysTheSame();
     void anEditOrRemovalOutsideTheProgramIsNamed_data();
     void anEditOrRemovalOutsideTheProgramIsNamed();
 };
@@ -42,6 +43,20 @@ void TstChangeLog::anUntouchedChainHolds()
     QCOMPARE(log.lastNr(), 5);
     QCOMPARE(log.verify(), std::nullopt);
     QCOMPARE(log.verifyRecent(2), std::nullopt);
+}
+
+// The logs of files written by earlier versions must still verify: the hash of an entry is fixed.
+void TstChangeLog::theHashOfAnEntryStaysTheSame()
+{
+    ChangeLogEntry entry;
+    entry.nr = 7;
+    entry.time = u"2007-03-01T09:30:00"_s;
+    entry.company = 1;
+    entry.booking = 42;
+    entry.kind = u"Änderung"_s;
+    entry.oldValues = u"Text: Tee; Buchungsbetrag: 10"_s;
+    entry.newValues = u"Text: Kaffee; Buchungsbetrag: 12,5"_s;
+    QCOMPARE(ChangeLog::hash(entry, "ab12"), QByteArray("c3ceb21a9570a1c2e341806b1dd792bd37827a3f9503955169dc679c9c6e9ba9"));
 }
 
 void TstChangeLog::anEditOrRemovalOutsideTheProgramIsNamed_data()

@@ -52,6 +52,8 @@ private slots:
     void postOfVanishedRowFails();
     void firstReadWhileEditingKeepsChanges();
     void refreshShowsRowsOfOtherCursor();
+    void valuesWrittenPastTheCursorShowAtTheNextRead_data();
+    void valuesWrittenPastTheCursorShowAtTheNextRead();
     void followerTakesTheLeadersWrites_data();
     void followerTakesTheLeadersWrites();
     void filterComparesDates();
@@ -635,6 +637,27 @@ void TstTable::insertShowsAtCursor()
     QCOMPARE(m_kasse->recordCount(), 5);
     QCOMPARE(m_kasse->position(), 3);
     QCOMPARE(walk(*m_kasse, u"BelegNr"_s), (QStringList{u"B2"_s, u"B1"_s, u"B3"_s, u"B6"_s, u"B4"_s}));
+}
+
+void TstTable::valuesWrittenPastTheCursorShowAtTheNextRead_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("belegNr");
+    QTest::newRow("row changed") << u"UPDATE KASSE SET BelegNr = 'X' WHERE Nr = 2"_s << u"X"_s;
+    // SQLite empties a table at once without naming a row: the cache must go all the same.
+    QTest::newRow("table emptied") << u"DELETE FROM KASSE"_s << QString();
+    QTest::newRow("another table written") << u"UPDATE FIRMA SET Firma = 'Gamma' WHERE ID = 2"_s << u"B2"_s;
+}
+
+void TstTable::valuesWrittenPastTheCursorShowAtTheNextRead()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, belegNr);
+    const Field &field = m_kasse->fieldByName(u"BelegNr"_s);
+    const int column = m_kasse->fieldIndex(u"BelegNr"_s);
+    QCOMPARE(field.withValue(m_kasse->valueAt(0, column)).asString(), u"B2"_s);
+    exec(statement);
+    QCOMPARE(field.withValue(m_kasse->valueAt(0, column)).asString(), belegNr);
 }
 
 void TstTable::postJoinsOuterTransaction()
