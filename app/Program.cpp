@@ -12,15 +12,19 @@
 #include "MasterDataCommands.h"
 #include "ReportCommands.h"
 #include "SearchCommands.h"
+#include "StartCheck.h"
 #include "TDataForm.h"
 #include "TMainForm.h"
 
 namespace kb {
 
 Program::Program(const QString &programDirectory, UiServices &ui, Clock &clock)
-    : m_mainForm(std::make_unique<TMainForm>(programDirectory, m_formats, ui))
 {
-    m_dataForm = std::make_unique<TDataForm>(programDirectory, ui, m_mainForm.get());
+    // The check of the journal needs no window: it runs on threads of its own while the window
+    // is built.
+    StartCheck startCheck(programDirectory);
+    m_mainForm = std::make_unique<TMainForm>(programDirectory, m_formats, ui);
+    m_dataForm = std::make_unique<TDataForm>(programDirectory, ui, m_mainForm.get(), &startCheck);
     m_mainForm->setDataModule(*m_dataForm);
     m_commands = std::make_unique<CommandRegistry>(*m_mainForm, ui);
     m_mainForm->setCommands(*m_commands);

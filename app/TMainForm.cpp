@@ -39,7 +39,7 @@
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerIcons()
 {
-    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(toolbar_icons);
 }
 
 namespace kb {
@@ -177,7 +177,7 @@ void TMainForm::createToolBar()
 QToolButton *TMainForm::addToolButton(const QString &name, const QString &caption, const QString &icon,
                                       const QString &hint)
 {
-    auto *button = new ToolBarButton(caption, QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), m_ToolBar1);
+    auto *button = new ToolBarButton(caption, QIcon(QStringLiteral(":/icons/%1.png").arg(icon)), m_ToolBar1);
     button->setObjectName(name);
     button->setFixedSize(toolButtonWidth, toolButtonHeight);
     Hint::apply(*button, hint);

@@ -38,25 +38,16 @@ bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
 // The check reads the columns as SQLite holds them, as the window query it replaced did: a number
 // in whole ten-thousandths rounded half away from zero, anything else as no number. Each column
 // is read once: the pass runs over every booking.
-struct Cell
-{
-    Statement::StorageClass type;
-    double value;
+using Cell = Statement::Cell;
 
-    bool isNumber() const
-    {
-        return type == Statement::StorageClass::Integer || type == Statement::StorageClass::Real;
-    }
-    qint64 units() const { return isNumber() ? std::llround(value * double(Money::UnitsPerOne)) : 0; }
-    bool isSet() const { return isNumber() && value != 0; }
-};
-
-Cell cell(const Statement &rows, int column)
+qint64 units(const Cell &cell)
 {
-    Cell cell{rows.storageClass(column), 0.0};
-    if (cell.isNumber())
-        cell.value = rows.real(column);
-    return cell;
+    return cell.isNumber() ? std::llround(cell.number * double(Money::UnitsPerOne)) : 0;
+}
+
+bool isSet(const Cell &cell)
+{
+    return cell.isNumber() && cell.number != 0;
 }
 
 // How far a booking's lfdNr and Zeilenbestand stand from what its place in a stretch of the
@@ -74,11 +65,11 @@ std::optional<Offset> offsetOf(const Cell &lfdNr, qint64 place, const Cell &bala
 {
     // Beyond 2^53 a double holds no lfdNr a journal can reach.
     constexpr double Exact = 9007199254740992.0;
-    if (!lfdNr.isNumber() || !balance.isNumber() || std::abs(lfdNr.value) >= Exact
-        || lfdNr.value != std::trunc(lfdNr.value))
+    if (!lfdNr.isNumber() || !balance.isNumber() || std::abs(lfdNr.number) >= Exact
+        || lfdNr.number != std::trunc(lfdNr.number))
         return std::nullopt;
-    Offset offset{qint64(lfdNr.value) - place, 0};
-    if (__builtin_sub_overflow(balance.units(), sum, &offset.balance))
+    Offset offset{qint64(lfdNr.number) - place, 0};
+    if (__builtin_sub_overflow(units(balance), sum, &offset.balance))
         return std::nullopt;
     return offset;
 }
@@ -112,23 +103,22 @@ Stretch readStretch(const Database &db, qint64 company, Part part, const QByteAr
         rows.bindText(2, QString::fromLatin1(day));
     Stretch stretch;
     for (qint64 k = 1; rows.step(); ++k) {
-        const Statement::StorageClass dateType = rows.storageClass(5);
-        const QByteArrayView date = dateType == Statement::StorageClass::Text ? rows.utf8(5) : QByteArrayView();
+        const Cell date = rows.cell(5);
         // SQLite orders text after numbers and before blobs, text by its bytes.
         if (part == Part::Before
-            && (dateType == Statement::StorageClass::Blob
-                || (dateType == Statement::StorageClass::Text && date.compare(day) >= 0)))
+            && (date.type == Statement::StorageClass::Blob
+                || (date.type == Statement::StorageClass::Text && date.text.compare(day) >= 0)))
             break;
         stretch.ids.push_back(rows.integer(0));
-        const Cell amount = cell(rows, 3);
-        const Cell minus = cell(rows, 4);
-        if (!DamagedValues::usableDate(dateType, date) || !DamagedValues::usableNumber(amount.type, amount.value)
-            || !DamagedValues::usableNumber(minus.type, minus.value))
+        const Cell amount = rows.cell(3);
+        const Cell minus = rows.cell(4);
+        if (!DamagedValues::usableDate(date.type, date.text) || !DamagedValues::usableNumber(amount.type, amount.number)
+            || !DamagedValues::usableNumber(minus.type, minus.number))
             ++stretch.damaged;
-        stretch.sum += minus.isSet() ? -amount.units() : amount.units();
+        stretch.sum += isSet(minus) ? -units(amount) : units(amount);
         if (stretch.firstOff)
             continue;
-        const std::optional<Offset> offset = offsetOf(cell(rows, 1), k, cell(rows, 2), stretch.sum);
+        const std::optional<Offset> offset = offsetOf(rows.cell(1), k, rows.cell(2), stretch.sum);
         if (k == 1)
             stretch.lead = offset;
         if (!offset || offset != stretch.lead)

@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "ReportComponents.h"
 #include "SchemaCatalogue.h"
+#include "StartCheck.h"
 #include "UiServices.h"
 #include "Vat.h"
 
@@ -68,7 +69,7 @@ std::optional<QDate> readableDate(const Field &field)
 
 } // namespace
 
-TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *progress)
+TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *progress, StartCheck *startCheck)
     : FirmaSource(&FirmaTable), KasseSource(&KasseTable), KontenSource(&KontenTable), TexteSource(&TexteTable),
       GruppenSource(&GruppenTable), GrpLinkSource(&GrpLinkTable), BKasseSource(&BKasseTable),
       MailSource(&MailTable), SQLSource(&Query), m_programDirectory(programDirectory), m_ui(ui),
@@ -79,6 +80,8 @@ TDataForm::TDataForm(const QString &programDirectory, UiServices &ui, Progress *
     // After the detail tables: they have followed a company change when the journal is verified.
     FirmaSource.addObserver(this);
     try {
+        if (startCheck)
+            takeOverStartCheck(*startCheck);
         OpenTables();
         reportDamagedCashCounts();
         KasseTable.last();
@@ -182,6 +185,14 @@ void TDataForm::OpenTables()
     followCompany();
 }
 
+void TDataForm::takeOverStartCheck(StartCheck &startCheck)
+{
+    if (std::optional<StartCheck::Result> result = startCheck.take()) {
+        m_db = std::move(result->db);
+        m_journalCheck = {result->company, std::move(result->state)};
+    }
+}
+
 void TDataForm::openJournalCursors()
 {
     const std::optional<qint64> company = currentCompany();
@@ -190,7 +201,7 @@ void TDataForm::openJournalCursors()
     };
     if (company && wholeJournal(KasseTable) && wholeJournal(EditKasseTable)) {
         // One ordered pass verifies the journal and gives both cursors their rows.
-        JournalWalk::State state = JournalWalk::check(*m_db, *company);
+        JournalWalk::State state = checkJournal(*company);
         KasseTable.open({state.ids, state.stamp});
         EditKasseTable.open({std::move(state.ids), state.stamp});
         state.ids = {};

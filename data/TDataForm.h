@@ -19,6 +19,7 @@ namespace kb {
 class BookingChangeHook;
 class Database;
 class ReportComponents;
+class StartCheck;
 class UiServices;
 
 // The values of the last stored booking in the field text forms, offered as entry defaults.
@@ -48,8 +49,11 @@ class TDataForm : private DataSourceObserver
 public:
     // Opens the tables (with the schema upgrade), puts KasseTable on its last booking and
     // remembers it as the entry defaults. A missing or unreadable table, or a failing upgrade,
-    // throws the engine's error: the program must not run without its tables.
-    TDataForm(const QString &programDirectory, UiServices &ui, Progress *progress = nullptr);
+    // throws the engine's error: the program must not run without its tables. The connection
+    // and the check of the first company's journal are taken over from startCheck when it has
+    // them.
+    TDataForm(const QString &programDirectory, UiServices &ui, Progress *progress = nullptr,
+              StartCheck *startCheck = nullptr);
     ~TDataForm();
     TDataForm(const TDataForm &) = delete;
     TDataForm &operator=(const TDataForm &) = delete;
@@ -152,6 +156,8 @@ private:
     // Names the first cash counts whose date cannot be used; said at start only.
     void reportDamagedCashCounts();
 
+    // The connection and the pass of the start's check, when it has them.
+    void takeOverStartCheck(StartCheck &startCheck);
     // Opens KasseTable and EditKasseTable; at the start both take their rows from the pass that
     // verifies the journal.
     void openJournalCursors();

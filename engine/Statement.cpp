@@ -191,6 +191,24 @@ QByteArrayView Statement::utf8(int column) const
     return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
 }
 
+Statement::Cell Statement::cell(int column) const
+{
+    // The connection is used by one thread at a time (it is opened without SQLite's mutex), so
+    // the column's value object may be read directly: one call into SQLite instead of one for
+    // the storage class and another for the value.
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return {StorageClass::Integer, sqlite3_value_double(value), {}};
+    case SQLITE_FLOAT: return {StorageClass::Real, sqlite3_value_double(value), {}};
+    case SQLITE_TEXT: {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return {StorageClass::Text, 0.0, QByteArrayView(data, sqlite3_value_bytes(value))};
+    }
+    case SQLITE_BLOB: return {StorageClass::Blob, 0.0, {}};
+    default: return {StorageClass::Null, 0.0, {}};
+    }
+}
+
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {

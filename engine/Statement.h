@@ -50,6 +50,19 @@ public:
     QByteArrayView utf8(int column) const;
     QVariant value(int column) const;
 
+    // A column of the current row read by one call into SQLite, for passes over many rows: its
+    // storage class, its number (0 for anything but a number) and its text bytes (only for
+    // text, valid until the statement steps or resets).
+    struct Cell
+    {
+        StorageClass type;
+        double number;
+        QByteArrayView text;
+
+        bool isNumber() const { return type == StorageClass::Integer || type == StorageClass::Real; }
+    };
+    Cell cell(int column) const;
+
 private:
     [[noreturn]] void fail() const;
     void refuseTrailingStatement(const char *tail, const char *end);

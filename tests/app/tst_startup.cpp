@@ -26,6 +26,8 @@ private slots:
     void rememberedCompany_data();
     void rememberedCompany();
     void journalStandsOnTheFirstBooking();
+    void aJournalNeedingWorkAtStart_data();
+    void aJournalNeedingWorkAtStart();
     void startWithoutTablesFails();
     void pendingBookingAtExit_data();
     void pendingBookingAtExit();
@@ -121,6 +123,44 @@ void TstStartup::journalStandsOnTheFirstBooking()
     QCOMPARE(program.field(u"BelegNr"_s).asString(), u"B-1"_s);
     QCOMPARE(dir.journal(1), (QStringList{u"B-1 1 100"_s, u"B-2 2 70"_s}));
     QCOMPARE(program.window().progressBar().value(), 0);
+}
+
+void TstStartup::aJournalNeedingWorkAtStart_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("journal");
+
+    QTest::newRow("an old file is upgraded, then numbered")
+        << QStringList{u"DROP INDEX \"KASSE_BALANCE\""_s, u"ALTER TABLE \"KASSE\" DROP COLUMN \"lfdNr\""_s}
+        << QStringList{u"Eine Aktualisierung wird durchgeführt.\n\nAbhängig von der Datenmenge kann dieser Vorgang einige "
+                       "Minuten in Anspruch nehmen."_s}
+        << QStringList{u"B-1 1 100"_s, u"B-2 2 70"_s};
+    QTest::newRow("a booking without a usable date is named, nothing is written")
+        << QStringList{u"UPDATE \"KASSE\" SET \"Datum\" = 'gestern', \"lfdNr\" = NULL WHERE \"BelegNr\" = 'B-2'"_s}
+        << QStringList{u"In der Firma Beispielfirma hat 1 Buchung ein Datum oder einen Betrag, mit dem nicht gerechnet "
+                       "werden kann:\n\nBeleg B-2: Datum „gestern“\n\nLaufende Nummern und Bestände dieser Firma werden "
+                       "erst wieder berechnet, wenn diese Buchungen im Journal berichtigt und gespeichert sind."_s}
+        << QStringList{u"B-1 1 100"_s, u"B-2  70"_s};
+}
+
+// The journal is checked while the window is built; what the check finds is said and repaired
+// as the data module always did, and the window shows the journal on its first booking.
+void TstStartup::aJournalNeedingWorkAtStart()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, journal);
+    ProgramDirectory dir;
+    dir.addBooking(1, u"2007-03-01"_s, u"B-1"_s, u"100"_s, Erloese19, 1, u"100"_s);
+    dir.addBooking(1, u"2007-03-02"_s, u"B-2"_s, u"30"_s, Buerobedarf, 2, u"70"_s);
+    dir.execute(change);
+
+    RunningProgram program(dir.path());
+    QCOMPARE(program.ui.texts(), shown);
+    QCOMPARE(dir.journal(1), journal);
+    QCOMPARE(program.field(u"BelegNr"_s).asString(), u"B-1"_s);
+    QCOMPARE(program.cell(0, u"Bestand / Saldo"_s), u"100,00 €"_s);
 }
 
 // The program cannot run without Data/: it says so in German, the engine's words in the details.

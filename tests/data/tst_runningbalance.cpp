@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "LedgerFixture.h"
 #include "ScriptedUiServices.h"
+#include "StartCheck.h"
 
 #include <sqlite3.h>
 
@@ -40,6 +41,7 @@ private slots:
     void cashCountsWithoutUsableDateAreReportedAtStart();
     void randomStoresAndDeletesKeepTheInvariant();
     void storeAndDeleteAtTheEndDoTheSameWorkAtAnySize();
+    void theStartReadsTheJournalInOnePass_data();
     void theStartReadsTheJournalInOnePass();
     void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit_data();
     void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit();
@@ -537,15 +539,42 @@ qint64 stepsOfConnectionsOpenedDuring(const std::function<void()> &operation)
 
 } // namespace
 
+void TstRunningBalance::theStartReadsTheJournalInOnePass_data()
+{
+    QTest::addColumn<bool>("startCheck");
+    // The company first in name order is not first in byte order, and the other holds as many
+    // bookings: a pass over the wrong one is work beyond the pass that grows with the journal.
+    QTest::addColumn<bool>("firstByCollation");
+
+    QTest::newRow("the data module's own pass") << false << false;
+    QTest::newRow("the pass begun before the data module") << true << false;
+    QTest::newRow("begun before, on the company first in the cursors' order") << true << true;
+}
+
 // The start verifies the journal in one ordered pass that also gives both journal cursors their
-// rows: beyond that pass it does as much in a long journal as in a short one.
+// rows: beyond that pass it does as much in a long journal as in a short one. A pass begun before
+// the data module (while the window is built) is that pass, not a second one.
 void TstRunningBalance::theStartReadsTheJournalInOnePass()
 {
+    QFETCH(bool, startCheck);
+    QFETCH(bool, firstByCollation);
     std::vector<qint64> beyondThePass;
     for (const int n : {300, 3000}) {
         openNumberedJournal(n);
         m_data.reset();
-        const qint64 start = stepsOfConnectionsOpenedDuring([&] { m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui); });
+        if (firstByCollation)
+            m_fixture->execute({u"UPDATE \"FIRMA\" SET \"Firma\" = 'Ärger GmbH' WHERE \"ID\" = 1"_s,
+                                u"INSERT INTO \"FIRMA\" (\"Firma\") VALUES ('Beispielfirma')"_s,
+                                u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"Minuskonto\","
+                                " \"lfdNr\", \"Zeilenbestand\") SELECT 2, \"Datum\", \"BelegNr\", \"Buchungsbetrag\","
+                                " \"Minuskonto\", \"lfdNr\", \"Zeilenbestand\" FROM \"KASSE\""_s});
+        const qint64 start = stepsOfConnectionsOpenedDuring([&] {
+            std::optional<StartCheck> check;
+            if (startCheck)
+                check.emplace(m_fixture->path());
+            m_data = std::make_unique<TDataForm>(m_fixture->path(), m_ui, nullptr, check ? &*check : nullptr);
+        });
+        QCOMPARE(m_data->FirmaTable.fieldByName(u"ID"_s).asInteger(), Beispielfirma);
         QCOMPARE(m_data->EditKasseTable.recordCount(), n);
         const qint64 pass = stepsOfConnectionsOpenedDuring([&] {
             const Database db(DataDirectorySetup::databasePath(m_fixture->path()));
