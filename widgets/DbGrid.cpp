@@ -184,8 +184,8 @@ int DbGrid::spareRows() const
 
 int DbGrid::rowsLength() const
 {
-    const int rows = m_model ? m_model->rowCount() : 0;
-    return rows > 0 ? verticalHeader()->sectionPosition(rows - 1) + verticalHeader()->sectionSize(rows - 1) : 0;
+    // Every row header of a grid (the plain one, the master lists' indicator) is a DbGridRowHeader.
+    return static_cast<const DbGridRowHeader *>(verticalHeader())->rowsLength();
 }
 
 // Qt lays the rows out again when its row header's count changes, which here stays. Done at once

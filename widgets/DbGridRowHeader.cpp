@@ -50,11 +50,15 @@ void DbGridRowHeader::addSectionsForRows(const QModelIndex &parent)
     sectionsInserted(rootIndex(), count(), rows + spare - 1);
 }
 
-void DbGridRowHeader::paintEvent(QPaintEvent *event)
+int DbGridRowHeader::rowsLength() const
 {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-    const int bottom = rows > 0 ? sectionViewportPosition(rows - 1) + sectionSize(rows - 1) : 0;
-    const QRegion shown = event->region() & QRect(0, 0, viewport()->width(), bottom);
+    return rows > 0 ? sectionPosition(rows - 1) + sectionSize(rows - 1) : 0;
+}
+
+void DbGridRowHeader::paintEvent(QPaintEvent *event)
+{
+    const QRegion shown = event->region() & QRect(0, 0, viewport()->width(), rowsLength() - offset());
     if (shown.isEmpty())
         return;
     QPaintEvent rowsOnly(shown);

@@ -21,6 +21,8 @@ public:
     explicit DbGridRowHeader(QTableView &grid);
 
     void setModel(QAbstractItemModel *model) override;
+    // The height of the model's rows from the top of the first, without the spare sections.
+    int rowsLength() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
