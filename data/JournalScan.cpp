@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -182,7 +183,14 @@ qint32 placeNumber(const Cell &lfdNr, const Cell &balance)
     return qint32(lfdNr.number);
 }
 
-std::optional<Scan> scanRange(const Database &db, qint64 company, qint64 first, qint64 last)
+// The number of rows from first to last, at most MostReserved.
+std::size_t rowsBetween(qint64 first, qint64 last)
+{
+    return last < first ? 0 : std::size_t(std::min<quint64>(quint64(last) - quint64(first) + 1, MostReserved));
+}
+
+// Room is made for reserved bookings: the first part of a range read in two makes room for both.
+std::optional<Scan> scanRange(const Database &db, qint64 company, qint64 first, qint64 last, std::size_t reserved)
 {
     Statement rows = db.prepare(QStringLiteral(
         "SELECT \"Firma_ID\", rowid, \"Datum\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\""
@@ -192,8 +200,10 @@ std::optional<Scan> scanRange(const Database &db, qint64 company, qint64 first, 
     Scan scan;
     // Pages never touched cost no memory: a range holding other companies' rows reserves more
     // than it fills.
-    scan.bookings.reserve(std::min<quint64>(quint64(last) - quint64(first) + 1, MostReserved));
+    scan.bookings.reserve(reserved);
     qint64 foreign = 0;
+    char previousDate[10] = {};
+    int day = 0;
     while (rows.step()) {
         const Cell firm = rows.cell(0);
         if (firm.type != Statement::StorageClass::Integer || firm.number != double(company)) {
@@ -205,11 +215,16 @@ std::optional<Scan> scanRange(const Database &db, qint64 company, qint64 first, 
                 return std::nullopt;
             continue;
         }
+        // Most bookings share their day with the one before.
         const Cell date = rows.cell(2);
-        const int day = DamagedValues::dayNumber(date.type, date.text);
-        // A date that does not sort as its day: left to the ordered pass.
-        if (day == 0)
-            return std::nullopt;
+        if (day == 0 || date.type != Statement::StorageClass::Text
+            || date.text != QByteArrayView(previousDate, sizeof previousDate)) {
+            day = DamagedValues::dayNumber(date.type, date.text);
+            // A date that does not sort as its day: left to the ordered pass.
+            if (day == 0)
+                return std::nullopt;
+            std::memcpy(previousDate, date.text.data(), sizeof previousDate);
+        }
         const Cell balance = rows.cell(4);
         const Cell amount = rows.cell(5);
         const Cell minus = rows.cell(6);
@@ -265,14 +280,14 @@ Range rangeOf(const Database &db, qint64 company)
 std::optional<Scan> scanCompany(const Database &db, qint64 company, const Range &range)
 {
     if (range.last <= range.first || db.inTransaction() || !QFileInfo(db.path()).isFile())
-        return scanRange(db, company, range.first, range.last);
+        return scanRange(db, company, range.first, range.last, rowsBetween(range.first, range.last));
     const qint64 middle = range.first + qint64((quint64(range.last) - quint64(range.first)) / 2) + 1;
     std::future<std::optional<Scan>> later =
         std::async(std::launch::async, [path = db.path(), company, middle, last = range.last] {
             const Database own(path);
-            return scanRange(own, company, middle, last);
+            return scanRange(own, company, middle, last, rowsBetween(middle, last));
         });
-    std::optional<Scan> scan = scanRange(db, company, range.first, middle - 1);
+    std::optional<Scan> scan = scanRange(db, company, range.first, middle - 1, rowsBetween(range.first, range.last));
     std::optional<Scan> rest = later.get();
     if (!scan || !rest)
         return std::nullopt;
