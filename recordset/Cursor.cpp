@@ -233,6 +233,29 @@ Cursor::ControlsHold::~ControlsHold()
     }
 }
 
+void Cursor::endOperation()
+{
+    if (--m_operations == 0)
+        notify([](CursorObserver *o) { o->cursorSettled(); });
+}
+
+void Cursor::Operation::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_cursor.endOperation();
+}
+
+Cursor::Operation::~Operation()
+{
+    try {
+        finish();
+    } catch (const std::exception &) {
+        // The exception that ended the operation early is the one to report.
+    }
+}
+
 void Cursor::notifyUpdateRecord()
 {
     notify([](CursorObserver *o) { o->cursorUpdateRecord(); });

@@ -38,6 +38,9 @@ public:
     virtual void cursorStateChanged() {}
     // A store is about to begin: controls write their pending input into the fields now.
     virtual void cursorUpdateRecord() {}
+    // An operation (append, store, delete) is over, also a failed one: what the observers were
+    // told during it is how the cursor stands now. Controls that show only the outcome wait for it.
+    virtual void cursorSettled() {}
     virtual void cursorDestroyed() {}
 
 protected:
@@ -116,6 +119,11 @@ public:
     };
     bool controlsHeld() const { return m_controlsHeld > 0; }
 
+    // Whether an operation that changes fields, state and row one after another runs: an append
+    // with its events, a store with its rules and walk, a delete. Its observers are told each step
+    // as it happens; at its end they are told cursorSettled once.
+    bool isOperating() const { return m_operations > 0; }
+
 protected:
     // The name messages show: the table's name, or "Query".
     virtual QString displayName() const = 0;
@@ -149,6 +157,23 @@ protected:
     void notifyRowsChanged(const RowsChange &change = {});
     void notifyUpdateRecord();
 
+    // An operation from construction to finish(); operations nest, the outermost one settles.
+    class Operation
+    {
+    public:
+        explicit Operation(Cursor &cursor) : m_cursor(cursor) { ++m_cursor.m_operations; }
+        // Throws what an observer throws; the operation is over all the same.
+        void finish();
+        // Without finish, an exception is on its way: the observers are told, their failure dropped.
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        Cursor &m_cursor;
+        bool m_finished = false;
+    };
+
     [[noreturn]] void fail(const QString &message) const;
     // The position one step (+1 or -1) from the current row among count rows; -1 when the step
     // runs off an end, which then sets bof or eof as next and prior must.
@@ -166,12 +191,14 @@ private:
     template <typename Event>
     void notify(Event event);
     void releaseControls();
+    void endOperation();
 
     CursorState m_state = CursorState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<CursorObserver *> m_observers;
     int m_controlsHeld = 0;
     bool m_changedWhileHeld = false;
+    int m_operations = 0;
 };
 
 } // namespace kb

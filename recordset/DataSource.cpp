@@ -100,6 +100,11 @@ void DataSource::cursorUpdateRecord()
     tell([](DataSourceObserver *o) { o->cursorUpdateRecord(); });
 }
 
+void DataSource::cursorSettled()
+{
+    tell([](DataSourceObserver *o) { o->cursorSettled(); });
+}
+
 void DataSource::cursorDestroyed()
 {
     m_cursor = nullptr;

@@ -58,6 +58,7 @@ private:
     void cursorFieldChanged(Field &field) override;
     void cursorStateChanged() override;
     void cursorUpdateRecord() override;
+    void cursorSettled() override;
     void cursorDestroyed() override;
 
     template <typename Event>
