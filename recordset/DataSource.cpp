@@ -103,6 +103,7 @@ void DataSource::cursorUpdateRecord()
 void DataSource::cursorSettled()
 {
     tell([](DataSourceObserver *o) { o->cursorSettled(); });
+    emit settled();
 }
 
 void DataSource::cursorDestroyed()

@@ -50,6 +50,8 @@ signals:
     void rowsChanged(kb::RowsChange change);
     void fieldChanged(kb::Field *field);
     void stateChanged(kb::CursorState state);
+    // An append, store or delete of the cursor is over (see Cursor::isOperating).
+    void settled();
 
 private:
     void cursorRecordChanging() override;
