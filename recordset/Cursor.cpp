@@ -216,44 +216,10 @@ void Cursor::releaseControls()
     notifyRecordChanged();
 }
 
-void Cursor::ControlsHold::release()
-{
-    if (m_released)
-        return;
-    m_released = true;
-    m_cursor.releaseControls();
-}
-
-Cursor::ControlsHold::~ControlsHold()
-{
-    try {
-        release();
-    } catch (const std::exception &) {
-        // The exception that ended the hold early is the one to report.
-    }
-}
-
 void Cursor::endOperation()
 {
     if (--m_operations == 0)
         notify([](CursorObserver *o) { o->cursorSettled(); });
-}
-
-void Cursor::Operation::finish()
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_cursor.endOperation();
-}
-
-Cursor::Operation::~Operation()
-{
-    try {
-        finish();
-    } catch (const std::exception &) {
-        // The exception that ended the operation early is the one to report.
-    }
 }
 
 void Cursor::notifyUpdateRecord()

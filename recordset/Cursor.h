@@ -2,7 +2,9 @@
 
 #include "Field.h"
 
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kb {
@@ -99,24 +101,37 @@ public:
     void addObserver(CursorObserver *observer);
     void removeObserver(CursorObserver *observer);
 
-    // While held, the observers are not told that the row or the rows changed, so a program can
-    // walk the cursor without the bound controls (and detail cursors) following every row; the
-    // last release tells them once. Holds nest.
-    class ControlsHold
+    // A span of the cursor's work from construction to release(), which tells the observers its
+    // end; spans of a kind nest, the outermost one's end is told. Release throws what an observer
+    // throws, the span is over all the same; without release an exception is on its way: the
+    // observers are told, their failure dropped.
+    template <void (Cursor::*Begin)(), void (Cursor::*End)()>
+    class Span
     {
     public:
-        explicit ControlsHold(Cursor &cursor) : m_cursor(cursor) { ++m_cursor.m_controlsHeld; }
-        // Throws what an observer throws; the hold is over all the same.
-        void release();
-        // Without release, an exception is on its way: the observers are told, their failure dropped.
-        ~ControlsHold();
-        ControlsHold(const ControlsHold &) = delete;
-        ControlsHold &operator=(const ControlsHold &) = delete;
+        explicit Span(Cursor &cursor) : m_cursor(cursor) { (m_cursor.*Begin)(); }
+        void release()
+        {
+            if (std::exchange(m_released, true))
+                return;
+            (m_cursor.*End)();
+        }
+        ~Span()
+        {
+            try {
+                release();
+            } catch (const std::exception &) {
+                // The exception that ended the span early is the one to report.
+            }
+        }
+        Span(const Span &) = delete;
+        Span &operator=(const Span &) = delete;
 
     private:
         Cursor &m_cursor;
         bool m_released = false;
     };
+
     bool controlsHeld() const { return m_controlsHeld > 0; }
 
     // Whether an operation that changes fields, state and row one after another runs: an append
@@ -157,23 +172,6 @@ protected:
     void notifyRowsChanged(const RowsChange &change = {});
     void notifyUpdateRecord();
 
-    // An operation from construction to finish(); operations nest, the outermost one settles.
-    class Operation
-    {
-    public:
-        explicit Operation(Cursor &cursor) : m_cursor(cursor) { ++m_cursor.m_operations; }
-        // Throws what an observer throws; the operation is over all the same.
-        void finish();
-        // Without finish, an exception is on its way: the observers are told, their failure dropped.
-        ~Operation();
-        Operation(const Operation &) = delete;
-        Operation &operator=(const Operation &) = delete;
-
-    private:
-        Cursor &m_cursor;
-        bool m_finished = false;
-    };
-
     [[noreturn]] void fail(const QString &message) const;
     // The position one step (+1 or -1) from the current row among count rows; -1 when the step
     // runs off an end, which then sets bof or eof as next and prior must.
@@ -190,7 +188,9 @@ private:
     void afterFieldWrite(Field &field);
     template <typename Event>
     void notify(Event event);
+    void holdControls() { ++m_controlsHeld; }
     void releaseControls();
+    void beginOperation() { ++m_operations; }
     void endOperation();
 
     CursorState m_state = CursorState::Inactive;
@@ -199,6 +199,16 @@ private:
     int m_controlsHeld = 0;
     bool m_changedWhileHeld = false;
     int m_operations = 0;
+
+public:
+    // While held, the observers are not told that the row or the rows changed, so a program can
+    // walk the cursor without the bound controls (and detail cursors) following every row; the
+    // last release tells them once.
+    using ControlsHold = Span<&Cursor::holdControls, &Cursor::releaseControls>;
+
+protected:
+    // An operation of the cursor (see isOperating); the outermost one's release settles it.
+    using Operation = Span<&Cursor::beginOperation, &Cursor::endOperation>;
 };
 
 } // namespace kb

@@ -317,7 +317,7 @@ void Table::post()
         if (afterPost)
             afterPost(*this);
     });
-    operation.finish();
+    operation.release();
 }
 
 void Table::cancel()
@@ -366,7 +366,7 @@ void Table::deleteRecord()
         if (afterDelete)
             afterDelete(*this);
     });
-    operation.finish();
+    operation.release();
 }
 
 void Table::refresh()
@@ -761,7 +761,7 @@ void Table::startInsert(bool atEnd)
     notifyRecordChanged();
     if (afterInsert)
         afterInsert(*this);
-    operation.finish();
+    operation.release();
 }
 
 void Table::fillMasterLink()
