@@ -216,21 +216,10 @@ void Cursor::releaseControls()
     notifyRecordChanged();
 }
 
-void Cursor::ControlsHold::release()
+void Cursor::endOperation()
 {
-    if (m_released)
-        return;
-    m_released = true;
-    m_cursor.releaseControls();
-}
-
-Cursor::ControlsHold::~ControlsHold()
-{
-    try {
-        release();
-    } catch (const std::exception &) {
-        // The exception that ended the hold early is the one to report.
-    }
+    if (--m_operations == 0)
+        notify([](CursorObserver *o) { o->cursorSettled(); });
 }
 
 void Cursor::notifyUpdateRecord()

@@ -2,7 +2,9 @@
 
 #include "Field.h"
 
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kb {
@@ -38,6 +40,9 @@ public:
     virtual void cursorStateChanged() {}
     // A store is about to begin: controls write their pending input into the fields now.
     virtual void cursorUpdateRecord() {}
+    // An operation (append, store, delete) is over, also a failed one: what the observers were
+    // told during it is how the cursor stands now. Controls that show only the outcome wait for it.
+    virtual void cursorSettled() {}
     virtual void cursorDestroyed() {}
 
 protected:
@@ -96,25 +101,43 @@ public:
     void addObserver(CursorObserver *observer);
     void removeObserver(CursorObserver *observer);
 
-    // While held, the observers are not told that the row or the rows changed, so a program can
-    // walk the cursor without the bound controls (and detail cursors) following every row; the
-    // last release tells them once. Holds nest.
-    class ControlsHold
+    // A span of the cursor's work from construction to release(), which tells the observers its
+    // end; spans of a kind nest, the outermost one's end is told. Release throws what an observer
+    // throws, the span is over all the same; without release an exception is on its way: the
+    // observers are told, their failure dropped.
+    template <void (Cursor::*Begin)(), void (Cursor::*End)()>
+    class Span
     {
     public:
-        explicit ControlsHold(Cursor &cursor) : m_cursor(cursor) { ++m_cursor.m_controlsHeld; }
-        // Throws what an observer throws; the hold is over all the same.
-        void release();
-        // Without release, an exception is on its way: the observers are told, their failure dropped.
-        ~ControlsHold();
-        ControlsHold(const ControlsHold &) = delete;
-        ControlsHold &operator=(const ControlsHold &) = delete;
+        explicit Span(Cursor &cursor) : m_cursor(cursor) { (m_cursor.*Begin)(); }
+        void release()
+        {
+            if (std::exchange(m_released, true))
+                return;
+            (m_cursor.*End)();
+        }
+        ~Span()
+        {
+            try {
+                release();
+            } catch (const std::exception &) {
+                // The exception that ended the span early is the one to report.
+            }
+        }
+        Span(const Span &) = delete;
+        Span &operator=(const Span &) = delete;
 
     private:
         Cursor &m_cursor;
         bool m_released = false;
     };
+
     bool controlsHeld() const { return m_controlsHeld > 0; }
+
+    // Whether an operation that changes fields, state and row one after another runs: an append
+    // with its events, a store with its rules and walk, a delete. Its observers are told each step
+    // as it happens; at its end they are told cursorSettled once.
+    bool isOperating() const { return m_operations > 0; }
 
 protected:
     // The name messages show: the table's name, or "Query".
@@ -165,13 +188,27 @@ private:
     void afterFieldWrite(Field &field);
     template <typename Event>
     void notify(Event event);
+    void holdControls() { ++m_controlsHeld; }
     void releaseControls();
+    void beginOperation() { ++m_operations; }
+    void endOperation();
 
     CursorState m_state = CursorState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<CursorObserver *> m_observers;
     int m_controlsHeld = 0;
     bool m_changedWhileHeld = false;
+    int m_operations = 0;
+
+public:
+    // While held, the observers are not told that the row or the rows changed, so a program can
+    // walk the cursor without the bound controls (and detail cursors) following every row; the
+    // last release tells them once.
+    using ControlsHold = Span<&Cursor::holdControls, &Cursor::releaseControls>;
+
+protected:
+    // An operation of the cursor (see isOperating); the outermost one's release settles it.
+    using Operation = Span<&Cursor::beginOperation, &Cursor::endOperation>;
 };
 
 } // namespace kb

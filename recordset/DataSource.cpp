@@ -100,6 +100,12 @@ void DataSource::cursorUpdateRecord()
     tell([](DataSourceObserver *o) { o->cursorUpdateRecord(); });
 }
 
+void DataSource::cursorSettled()
+{
+    tell([](DataSourceObserver *o) { o->cursorSettled(); });
+    emit settled();
+}
+
 void DataSource::cursorDestroyed()
 {
     m_cursor = nullptr;

@@ -50,6 +50,8 @@ signals:
     void rowsChanged(kb::RowsChange change);
     void fieldChanged(kb::Field *field);
     void stateChanged(kb::CursorState state);
+    // An append, store or delete of the cursor is over (see Cursor::isOperating).
+    void settled();
 
 private:
     void cursorRecordChanging() override;
@@ -58,6 +60,7 @@ private:
     void cursorFieldChanged(Field &field) override;
     void cursorStateChanged() override;
     void cursorUpdateRecord() override;
+    void cursorSettled() override;
     void cursorDestroyed() override;
 
     template <typename Event>

@@ -307,6 +307,7 @@ void Table::post()
 {
     if (!isEditing())
         return;
+    Operation operation(*this);
     notifyUpdateRecord();
     atomically([this] {
         if (beforePost)
@@ -316,6 +317,7 @@ void Table::post()
         if (afterPost)
             afterPost(*this);
     });
+    operation.release();
 }
 
 void Table::cancel()
@@ -341,6 +343,7 @@ void Table::deleteRecord()
     followRollback();
     if (recordCount() == 0)
         fail(QStringLiteral("Operation bei leerer Datenmenge nicht ausführbar"));
+    Operation operation(*this);
     notifyRecordChanging();
     atomically([this] {
         if (beforeDelete)
@@ -363,6 +366,7 @@ void Table::deleteRecord()
         if (afterDelete)
             afterDelete(*this);
     });
+    operation.release();
 }
 
 void Table::refresh()
@@ -744,6 +748,7 @@ void Table::rebuild(bool keepRow)
 void Table::startInsert(bool atEnd)
 {
     checkOpen();
+    Operation operation(*this);
     leaveRecord();
     if (beforeInsert)
         beforeInsert(*this);
@@ -756,6 +761,7 @@ void Table::startInsert(bool atEnd)
     notifyRecordChanged();
     if (afterInsert)
         afterInsert(*this);
+    operation.release();
 }
 
 void Table::fillMasterLink()

@@ -5,6 +5,8 @@
 
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace kb {
 
 TableModel::TableModel(DataSource *source, QObject *parent)
@@ -14,6 +16,7 @@ TableModel::TableModel(DataSource *source, QObject *parent)
     connect(source, &DataSource::recordChanged, this, &TableModel::recordChanged);
     connect(source, &DataSource::stateChanged, this, &TableModel::recordChanged);
     connect(source, &DataSource::fieldChanged, this, &TableModel::fieldChanged);
+    connect(source, &DataSource::settled, this, &TableModel::settled);
     resetRows();
 }
 
@@ -201,10 +204,20 @@ void TableModel::fieldChanged(Field *field)
 {
     const int row = currentRow();
     Cursor *cursor = m_source ? m_source->cursor() : nullptr;
+    if (cursor && cursor->isOperating()) {
+        m_fieldsWrittenInOperation = true;
+        return;
+    }
     for (size_t column = 0; cursor && row >= 0 && column < m_fieldIndexes.size(); ++column) {
         if (m_fieldIndexes[column] >= 0 && &cursor->field(m_fieldIndexes[column]) == field)
             emit dataChanged(index(row, int(column)), index(row, int(column)));
     }
+}
+
+void TableModel::settled()
+{
+    if (std::exchange(m_fieldsWrittenInOperation, false))
+        emitRowChanged(currentRow());
 }
 
 void TableModel::resetRows()

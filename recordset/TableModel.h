@@ -64,6 +64,8 @@ private:
     void rowsChanged(const RowsChange &change);
     void recordChanged();
     void fieldChanged(Field *field);
+    // An operation of the cursor ended: the current row is repainted once for the fields it wrote.
+    void settled();
     // The row being inserted came with the insert's start or went with its cancel.
     bool followInsertRow();
     // One stored row came or went, or the row being inserted was stored where it shows.
@@ -91,6 +93,7 @@ private:
     // The grid row that shows the row being inserted, -1 without one.
     int m_insertedRow = -1;
     bool m_changingRows = false;
+    bool m_fieldsWrittenInOperation = false;
 };
 
 } // namespace kb

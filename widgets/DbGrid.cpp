@@ -190,12 +190,13 @@ int DbGrid::rowsLength() const
 
 // Qt lays the rows out again when its row header's count changes, which here stays. Done at once
 // rather than from the event loop: the scroll range is right for a scroll to the row that came, and
-// the grid is painted once.
+// the grid is painted once. The headers and so the viewport stay as they are; only the scroll range
+// follows the rows (Qt's whole geometry update would measure every column title again).
 void DbGrid::rowsCameOrWent()
 {
     if (spareRows() <= 0)
         return;
-    updateGeometries();
+    leaveSpareRowsOutOfScrollRange();
     viewport()->update();
 }
 

@@ -52,13 +52,26 @@ void FieldLink::edit()
 
 void FieldLink::changed()
 {
+    const Cursor *cursor = m_source ? m_source->cursor() : nullptr;
+    if (cursor && cursor->isOperating()) {
+        m_changeWaiting = true;
+        return;
+    }
+    m_changeWaiting = false;
     if (onChanged)
         onChanged();
 }
 
 void FieldLink::cursorFieldChanged(Field &field)
 {
-    if (&field == this->field())
+    // The name first: every write of every field of the row comes here.
+    if (field.name().compare(m_fieldName, Qt::CaseInsensitive) == 0 && &field == this->field())
+        changed();
+}
+
+void FieldLink::cursorSettled()
+{
+    if (m_changeWaiting)
         changed();
 }
 

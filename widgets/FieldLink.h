@@ -34,7 +34,8 @@ public:
     // and an Error when the source has no table cursor to edit.
     void edit();
 
-    // The field shows another value: another row, the field written, the cursor's state changed.
+    // The field shows another value: another row, the field written, the cursor's state changed;
+    // during an operation of the cursor once, at its end.
     std::function<void()> onChanged;
     // A store begins: write pending input now; an exception stops the store.
     std::function<void()> onUpdateRecord;
@@ -45,10 +46,14 @@ private:
     void cursorStateChanged() override { changed(); }
     void cursorFieldChanged(Field &field) override;
     void cursorUpdateRecord() override;
+    // A control shows the outcome of an operation, not each of its steps: laying out texts that
+    // the next step replaces costs a store most of its time.
+    void cursorSettled() override;
     void dataSourceDestroyed() override;
 
     DataSource *m_source = nullptr;
     QString m_fieldName;
+    bool m_changeWaiting = false;
 };
 
 } // namespace kb

@@ -138,22 +138,23 @@ void TextFieldBinding::showField()
         }
     } else
         showText(field->asString());
-    // A text wider than the control shows its beginning (the digits of an amount, not its symbol)
-    // while the user is elsewhere.
-    if (!m_control->hasFocus())
-        m_editor->home(false);
     m_pending = false;
 }
 
 void TextFieldBinding::showText(const QString &text)
 {
-    // A store tells every bound control several times; laying out the text a control already
-    // shows, untouched by the user, only costs time. What setText does besides stays the same.
-    if (text == m_editor->text() && !m_editor->isModified() && !m_editor->isUndoAvailable()
-        && !m_editor->isRedoAvailable())
-        m_editor->end(false);
-    else
+    // Laying out the text a control already shows, untouched by the user, only costs time; what
+    // setText does besides (no selection, the cursor at the end) stays the same.
+    const bool shown = text == m_editor->text() && !m_editor->isModified() && !m_editor->isUndoAvailable()
+                    && !m_editor->isRedoAvailable();
+    if (!shown)
         m_editor->setText(text);
+    // A text wider than the control shows its beginning (the digits of an amount, not its symbol)
+    // while the user is elsewhere.
+    if (!m_control->hasFocus())
+        m_editor->home(false);
+    else if (shown)
+        m_editor->end(false);
 }
 
 bool TextFieldBinding::commitForUser()

@@ -11,7 +11,10 @@
 // median wall time and processor time of its samples beside its floor's: the wall time of a store
 // is mostly the commit's wait for the disk, which swings with the machine, while the processor
 // time shows the work the program adds. Stores and deletes at the end take 101 samples each.
-// bench_ledger [--max N]
+// bench_ledger [--max N] [--dir DIRECTORY] [--end-only]: the databases go into DIRECTORY (default:
+// the system's temporary directory); on a memory file system such as /dev/shm a commit waits for no
+// disk, so the figures of a store are the processor time of the program against the floor's.
+// --end-only measures only the store and the delete at the end (for profiling them).
 
 #include "DataDirectorySetup.h"
 #include "Database.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -298,7 +302,7 @@ Sample userSample(const std::function<void()> &work)
 // Stores and deletes in the program, each figure's sample taken in turn with its floor's: a store
 // at the end and the delete of it keep the journal's size; a store at the start renumbers all and
 // takes fewer samples.
-void measureProgram(const QString &directory, int n, int runs, std::vector<Figure> &figures)
+void measureProgram(const QString &directory, int n, int runs, bool endOnly, std::vector<Figure> &figures)
 {
     const QString copyPath = directory + u"/floor.db"_s;
     QFile::copy(DataDirectorySetup::databasePath(directory), copyPath);
@@ -321,19 +325,21 @@ void measureProgram(const QString &directory, int n, int runs, std::vector<Figur
         deleteEnd.work.push_back(userSample([&] { kasse.deleteRecord(); }));
         deleteEnd.floor.push_back(measured([&] { rawDeleteEnd(raw, rawId); }));
     }
+    figures.push_back(figure(u"store_end"_s, n, storeEnd));
+    figures.push_back(figure(u"delete_end"_s, n, deleteEnd));
+    if (endOnly)
+        return;
     Samples storeStart;
     for (int i = 0; i < runs; ++i) {
         storeStart.work.push_back(userSample([&] { store(program.dataForm(), QDate(1999, 12, 31), ++serial); }));
         storeStart.floor.push_back(measured([&] { rawStoreStart(raw, serial); }));
     }
-    figures.push_back(figure(u"store_end"_s, n, storeEnd));
-    figures.push_back(figure(u"delete_end"_s, n, deleteEnd));
     figures.push_back(figure(u"store_start"_s, n, storeStart));
 }
 
-std::vector<Figure> measure(int n, double &cursorMb)
+std::vector<Figure> measure(int n, const QString &parent, bool endOnly, double &cursorMb)
 {
-    QTemporaryDir directory;
+    QTemporaryDir directory(parent + u"/bench_ledger-XXXXXX"_s);
     DataDirectorySetup::create(directory.path());
     {
         Database db(DataDirectorySetup::databasePath(directory.path()));
@@ -341,7 +347,9 @@ std::vector<Figure> measure(int n, double &cursorMb)
     }
     const int runs = n >= 1000000 ? 3 : 5;
     std::vector<Figure> figures;
-    measureProgram(directory.path(), n, runs, figures);
+    measureProgram(directory.path(), n, runs, endOnly, figures);
+    if (endOnly)
+        return figures;
     ScriptedUiServices ui;
     TDataForm data(directory.path(), ui);
     Database &db = *data.database();
@@ -382,10 +390,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int max = 100000;
+    QString parent = QDir::tempPath();
     const QStringList args = app.arguments();
+    const bool endOnly = args.contains(u"--end-only"_s);
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--max"_s)
             max = args[i + 1].toInt();
+        else if (args[i] == u"--dir"_s)
+            parent = args[i + 1];
     }
 
     std::printf("%-12s %9s %10s %10s %7s %10s %12s %9s\n", "figure", "bookings", "ms", "floor_ms", "ratio", "cpu_ms",
@@ -395,14 +407,15 @@ int main(int argc, char *argv[])
         if (n > max)
             break;
         double cursorMb = 0;
-        const std::vector<Figure> figures = measure(n, cursorMb);
+        const std::vector<Figure> figures = measure(n, parent, endOnly, cursorMb);
         for (const Figure &f : figures) {
             std::printf("%-12s %9d %10.2f %10.2f %7.2f %10.2f %12.2f %9.2f\n", qPrintable(f.name), f.bookings,
                         f.work.ms, f.floor.ms, f.work.ms / f.floor.ms, f.work.cpuMs, f.floor.cpuMs,
                         f.work.cpuMs / f.floor.cpuMs);
             all.push_back(f);
         }
-        std::printf("%-12s %9d %9.1f MB\n", "cursor", n, cursorMb);
+        if (!endOnly)
+            std::printf("%-12s %9d %9.1f MB\n", "cursor", n, cursorMb);
         std::fflush(stdout);
     }
     for (const Figure &f : all)

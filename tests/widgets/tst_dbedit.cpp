@@ -40,6 +40,8 @@ private slots:
     void enterAndExitHandlersSeeTheField();
     void storingWritesPendingText_data();
     void storingWritesPendingText();
+    void storeShowsItsOutcomeOnce_data();
+    void storeShowsItsOutcomeOnce();
     void textComboWritesTypedOrChosenText_data();
     void textComboWritesTypedOrChosenText();
 
@@ -268,6 +270,41 @@ void TstDbEdit::storingWritesPendingText()
     QCOMPARE(m_ledger->kasse().state(), CursorState::Browse);
     m_ledger->kasse().refresh();
     QCOMPARE(m_ledger->field(u"Buchungsbetrag"_s).asString(), typed);
+}
+
+void TstDbEdit::storeShowsItsOutcomeOnce_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("layouts");
+    QTest::newRow("stored: the last value the rules wrote") << false << u"R-2"_s << 1;
+    QTest::newRow("failed: the value before the store") << true << u"B-0001"_s << 0;
+}
+
+// The rules of a store write a field several times; the control bound to it shows only where the
+// store ends, also when it fails and the values before it come back.
+void TstDbEdit::storeShowsItsOutcomeOnce()
+{
+    QFETCH(bool, fails);
+    QFETCH(QString, shown);
+    QFETCH(int, layouts);
+    DbEdit *number = edit(u"BelegNr"_s);
+    Table &kasse = m_ledger->kasse();
+    kasse.beforePost = [fails](Table &table) {
+        table.fieldByName(u"BelegNr"_s).setAsString(u"R-1"_s);
+        table.fieldByName(u"BelegNr"_s).setAsString(u"R-2"_s);
+        if (fails)
+            throw Error(u"abgelehnt"_s);
+    };
+    kasse.edit();
+    const QSignalSpy texts(number, &QLineEdit::textChanged);
+    try {
+        kasse.post();
+    } catch (const Error &) {
+    }
+    QCOMPARE(number->text(), shown);
+    QCOMPARE(texts.count(), layouts);
+    QCOMPARE(kasse.state(), fails ? CursorState::Edit : CursorState::Browse);
 }
 
 void TstDbEdit::textComboWritesTypedOrChosenText_data()
