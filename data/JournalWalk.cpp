@@ -7,6 +7,7 @@
 #include "Statement.h"
 #include "StoredValue.h"
 #include "Table.h"
+#include "WalkRowReader.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -19,21 +20,6 @@
 namespace kb {
 
 namespace {
-
-Money signedAmount(const Field &amount, const Field &minus)
-{
-    return minus.asBoolean() ? -amount.asMoney() : amount.asMoney();
-}
-
-// lfdNr and Zeilenbestand are the walk's own: a value that cannot be read is simply wrong.
-bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
-{
-    try {
-        return !lfdNr.isNull() && lfdNr.asInteger() == k && !balance.isNull() && balance.asMoney() == expected;
-    } catch (const ConversionError &) {
-        return false;
-    }
-}
 
 // The check reads the columns as SQLite holds them, as the window query it replaced did: a number
 // in whole ten-thousandths rounded half away from zero, anything else as no number. Each column
@@ -195,7 +181,7 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     const Field balance = storedField(rows - 1, QStringLiteral("Zeilenbestand"));
     // The walk goes on from this row's balance, so it must be one.
     try {
-        return holds(lfdNr, rows, balance, balance.asMoney());
+        return WalkRowReader::holds(lfdNr, rows, balance, balance.asMoney());
     } catch (const ConversionError &) {
         return false;
     }
@@ -284,15 +270,13 @@ int JournalWalk::walk(int from, int settledAfter)
         balance = storedField(from - 1, QStringLiteral("Zeilenbestand")).asMoney();
     // The stored values read as the journal's fields read them; the rows written by one
     // prepared statement, without a cursor's edit and store per row.
-    const Field lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
-    const Field rowBalance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
-    const Field amount = m_journal.fieldByName(QStringLiteral("Buchungsbetrag"));
-    const Field minus = m_journal.fieldByName(QStringLiteral("Minuskonto"));
-    const auto read = [](const Field &field, const Statement &rows, int column) {
-        return field.withValue(StoredValue::read(rows, column, field.type()));
-    };
+    const WalkRowReader reader(m_journal.fieldByName(QStringLiteral("lfdNr")),
+                               m_journal.fieldByName(QStringLiteral("Zeilenbestand")),
+                               m_journal.fieldByName(QStringLiteral("Buchungsbetrag")),
+                               m_journal.fieldByName(QStringLiteral("Minuskonto")));
     Transaction transaction(m_db);
     // Kept by the connection: a store at the end walks one row, and parsing these would cost more.
+    // The columns after Nr are those the reader reads.
     static const QString select = QStringLiteral(
         "SELECT \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
         " WHERE \"Firma_ID\" = ?1%1 ORDER BY \"Datum\", \"Nr\"");
@@ -314,8 +298,7 @@ int JournalWalk::walk(int from, int settledAfter)
             --skip;
             continue;
         }
-        balance += signedAmount(read(amount, *rows, 3), read(minus, *rows, 4));
-        const bool right = holds(read(lfdNr, *rows, 1), k, read(rowBalance, *rows, 2), balance);
+        const bool right = reader.read(*rows, k, balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {
