@@ -5,6 +5,7 @@
 #include "StoredValue.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kb {
 
@@ -15,10 +16,12 @@ enum Column { LfdNr = 1, Balance, Amount, Minus };
 using Cell = Statement::Cell;
 using Kind = Statement::StorageClass;
 
-// A cell holds an integer as a double: below 2^53 the double is the integer itself.
+// A cell holds an integer as a double, the integer itself below 2^53. The largest whole amount
+// is far below: an integer beyond it is left to the field, which refuses it.
 bool isPlainNumber(const Cell &cell)
 {
-    return cell.type == Kind::Real || (cell.type == Kind::Integer && std::fabs(cell.number) < 0x1p53);
+    constexpr double LargestWholeAmount = double(std::numeric_limits<qint64>::max() / Money::UnitsPerOne);
+    return cell.type == Kind::Real || (cell.type == Kind::Integer && std::fabs(cell.number) <= LargestWholeAmount);
 }
 
 // As a money field reads a plain number.

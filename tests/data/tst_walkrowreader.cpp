@@ -82,6 +82,8 @@ void TstWalkRowReader::readsEveryStoredFormAsTheFieldsDo_data()
     QTest::newRow("balance infinite") << u"7"_s << u"9e999"_s << u"12.34"_s << u"0"_s << false << false;
     QTest::newRow("amount as text") << u"7"_s << u"112.34"_s << u"'12,34'"_s << u"0"_s << true << false;
     QTest::newRow("amount empty") << u"7"_s << u"100"_s << u"NULL"_s << u"0"_s << true << false;
+    QTest::newRow("amount the largest whole") << u"7"_s << u"-922337203685377"_s << u"922337203685477"_s << u"1"_s << true << false;
+    QTest::newRow("amount beyond money") << u"7"_s << u"0"_s << u"922337203685478"_s << u"0"_s << false << true;
     QTest::newRow("amount no number") << u"7"_s << u"112.34"_s << u"'viel'"_s << u"0"_s << false << true;
     QTest::newRow("amount infinite") << u"7"_s << u"112.34"_s << u"9e999"_s << u"0"_s << false << true;
     QTest::newRow("amount a blob") << u"7"_s << u"112.34"_s << u"x'01'"_s << u"0"_s << false << true;
