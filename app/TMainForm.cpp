@@ -369,9 +369,9 @@ void TMainForm::setMaximum(int maximum)
 
 void TMainForm::setPosition(int position)
 {
-    // Inside a long piece of work the bar alone is painted and shown: the bar's own repaint would
-    // paint every part of the window that the work has changed so far. The window is painted as
-    // usual once control is back in the event loop.
+    // Inside a long piece of work, and at its end, the bar alone is painted and shown: the bar's
+    // own repaint would paint every part of the window that the work has changed so far. The
+    // window is painted as usual once control is back in the event loop.
     QBackingStore *store = backingStore();
     if (!store || !windowHandle() || !m_ProgressBar->isVisible()) {
         m_ProgressBar->setValue(position);
@@ -391,7 +391,7 @@ void TMainForm::setPosition(int position)
 
 void TMainForm::reset()
 {
-    m_ProgressBar->setValue(0);
+    setPosition(0);
 }
 
 // The status tips of the window's controls and of its highlighted menu items end here; other

@@ -543,8 +543,8 @@ void TstMainWindow::gridAndPanelShowTheSameBooking()
     QCOMPARE(program.kasse().state(), CursorState::Browse);
 }
 
-// Inside a long walk the bar shows each position at once, while the rest of the window, which
-// the walk is changing, waits for the event loop.
+// Inside a long walk and at its end the bar shows each position at once, while the rest of the
+// window, which the walk is changing, waits for the event loop.
 void TstMainWindow::progressPaintsTheBarAlone()
 {
     ProgramDirectory dir;
@@ -562,9 +562,11 @@ void TstMainWindow::progressPaintsTheBarAlone()
     QCOMPARE(bar.paints, 1);
     QCOMPARE(grid.paints, 0);
 
-    QTRY_VERIFY(grid.paints > 0);
     window.reset();
     QCOMPARE(window.progressBar().value(), 0);
+    QCOMPARE(bar.paints, 2);
+    QCOMPARE(grid.paints, 0);
+    QTRY_VERIFY(grid.paints > 0);
 }
 
 QTEST_MAIN(TstMainWindow)
