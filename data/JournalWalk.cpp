@@ -195,10 +195,12 @@ Field JournalWalk::storedField(int position, const QString &name)
 
 void JournalWalk::showPosition(int position, bool last)
 {
+    if (!m_showsProgress)
+        return;
     // The clock is asked every RowsPerClockLook rows: asking it for every row costs more than
     // the rows' own arithmetic.
     constexpr int RowsPerClockLook = 256;
-    if (m_showsProgress && (last || (position % RowsPerClockLook == 0 && m_sinceProgress.elapsed() >= ProgressInterval))) {
+    if (last || (position % RowsPerClockLook == 0 && m_sinceProgress.elapsed() >= ProgressInterval)) {
         m_progress.setPosition(position);
         m_sinceProgress.start();
     }
