@@ -50,8 +50,13 @@ QString DamagedValues::bookingCondition()
 
 bool DamagedValues::usableDate(Statement::StorageClass type, QByteArrayView text)
 {
+    return dayNumber(type, text) != 0;
+}
+
+int DamagedValues::dayNumber(Statement::StorageClass type, QByteArrayView text)
+{
     if (type != Statement::StorageClass::Text || text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return false;
+        return 0;
     const auto number = [&text](qsizetype from, qsizetype to) {
         int value = 0;
         for (qsizetype i = from; i < to; ++i) {
@@ -62,9 +67,12 @@ bool DamagedValues::usableDate(Statement::StorageClass type, QByteArrayView text
         return value;
     };
     const int year = number(0, 4);
-    // The static check counts the days of the month; a QDate built per booking would also
-    // convert the date to a day number.
-    return year > 0 && QDate::isValid(year, number(5, 7), number(8, 10));
+    const int month = number(5, 7);
+    const int day = number(8, 10);
+    // Every month has 28 days; beyond them the static check counts the days of the month (a
+    // QDate built per booking would also convert the date to a day number).
+    const bool valid = year > 0 && month >= 1 && month <= 12 && day >= 1 && (day <= 28 || QDate::isValid(year, month, day));
+    return valid ? (year * 100 + month) * 100 + day : 0;
 }
 
 bool DamagedValues::usableNumber(Statement::StorageClass type, double value)

@@ -22,6 +22,8 @@ public:
     // the date as 'yyyy-mm-dd' text of a real day from year 1 on; a number empty or within the
     // range of Money (given as the column's storage class and its text or, for a number, its value).
     static bool usableDate(Statement::StorageClass type, QByteArrayView text);
+    // A usable date as the number yyyymmdd, which orders as its text does; 0 for any other value.
+    static int dayNumber(Statement::StorageClass type, QByteArrayView text);
     static bool usableNumber(Statement::StorageClass type, double value);
     // The first damaged bookings of the company in journal order, at most limit, each as its
     // receipt number, the journal column and the value stored there.

@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "LedgerFixture.h"
 #include "ScriptedUiServices.h"
+#include "JournalScan.h"
 #include "StartCheck.h"
 
 #include <sqlite3.h>
@@ -46,6 +47,8 @@ private slots:
     void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit_data();
     void theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit();
     void aFailureOfTheSecondConnectionReachesTheCaller();
+    void theCheckInTheTablesOrderFindsWhatTheOrderedPassFinds_data();
+    void theCheckInTheTablesOrderFindsWhatTheOrderedPassFinds();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces_data();
     void aChangeRewritesFromTheEarlierOfItsTwoPlaces();
 
@@ -585,6 +588,32 @@ void TstRunningBalance::theStartReadsTheJournalInOnePass()
     QCOMPARE(beyondThePass[1], beyondThePass[0]);
 }
 
+namespace {
+
+QString receiptsOf(const Database &db, const std::vector<qint64> &ids)
+{
+    QStringList receipts;
+    Statement receipt = db.prepare(u"SELECT \"BelegNr\" FROM \"KASSE\" WHERE rowid = ?1"_s);
+    for (const qint64 id : ids) {
+        receipt.reset();
+        receipt.bindInteger(1, id);
+        receipts << (receipt.step() ? receipt.text(0) : u"?"_s);
+    }
+    return receipts.join(u' ');
+}
+
+void compareWithTheOrderedPass(const Database &db, const JournalWalk::State &state)
+{
+    const JournalWalk::State ordered = JournalScan::inJournalOrder(db, Beispielfirma);
+    QCOMPARE(state.firstWrong, ordered.firstWrong);
+    QCOMPARE(state.damaged, ordered.damaged);
+    QCOMPARE(receiptsOf(db, state.ids), receiptsOf(db, ordered.ids));
+    QCOMPARE(state.ids, ordered.ids);
+    QCOMPARE(state.stamp, ordered.stamp);
+}
+
+} // namespace
+
 void TstRunningBalance::theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit_data()
 {
     // N1 … N10, one a day from 01.01.2007: the check reads N1 … N5 and, on a connection of its
@@ -630,19 +659,12 @@ void TstRunningBalance::theCheckFindsTheFirstWrongBookingOnEitherSideOfItsSplit(
 
     const Database db(DataDirectorySetup::databasePath(m_fixture->path()));
     JournalWalk::State state;
-    stepsOfConnectionsOpenedDuring([&] { state = JournalWalk::check(db, Beispielfirma); });
+    stepsOfConnectionsOpenedDuring([&] { state = JournalScan::inJournalOrder(db, Beispielfirma); });
     QCOMPARE(newConnections.load(), split ? 1 : 0);
     QCOMPARE(state.firstWrong.value_or(-1), firstWrong);
     QCOMPARE(state.damaged, qint64(damaged));
-    QStringList ids;
-    Statement receipt = db.prepare(u"SELECT \"BelegNr\" FROM \"KASSE\" WHERE rowid = ?1"_s);
-    for (const qint64 id : state.ids) {
-        receipt.reset();
-        receipt.bindInteger(1, id);
-        QVERIFY(receipt.step());
-        ids << receipt.text(0);
-    }
-    QCOMPARE(ids.join(u' '), order.isEmpty() ? u"N1 N2 N3 N4 N5 N6 N7 N8 N9 N10"_s : order);
+    QCOMPARE(receiptsOf(db, state.ids), order.isEmpty() ? u"N1 N2 N3 N4 N5 N6 N7 N8 N9 N10"_s : order);
+    compareWithTheOrderedPass(db, JournalWalk::check(db, Beispielfirma));
 }
 
 namespace {
@@ -664,6 +686,81 @@ void TstRunningBalance::aFailureOfTheSecondConnectionReachesTheCaller()
     QVERIFY_THROWS_EXCEPTION(EngineError, JournalWalk::check(*m_data->database(), Beispielfirma));
     sqlite3_cancel_auto_extension(entry);
     QVERIFY(!JournalWalk::check(*m_data->database(), Beispielfirma).firstWrong);
+}
+
+void TstRunningBalance::theCheckInTheTablesOrderFindsWhatTheOrderedPassFinds_data()
+{
+    // Applied to N1 … N10, one a day from 01.01.2007, entered in that order.
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("firstWrong"); // -1: none
+    QTest::addColumn<int>("damaged");
+
+    const auto booking = [](const QString &receipt, const QString &day, int company = 1) {
+        return u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"Minuskonto\")"
+               " VALUES (%1, '%2', '%3', 2, 0)"_s.arg(company).arg(day, receipt);
+    };
+    // Every booking of the company numbered and balanced in journal order.
+    const QString renumbered =
+        u"UPDATE \"KASSE\" SET \"lfdNr\" = (SELECT count(*) FROM \"KASSE\" AS k WHERE k.\"Firma_ID\" = 1"
+        " AND (k.\"Datum\", k.\"Nr\") <= (\"KASSE\".\"Datum\", \"KASSE\".\"Nr\")),"
+        " \"Zeilenbestand\" = (SELECT sum(iif(k.\"Minuskonto\", -k.\"Buchungsbetrag\", k.\"Buchungsbetrag\")) FROM \"KASSE\" AS k"
+        " WHERE k.\"Firma_ID\" = 1 AND (k.\"Datum\", k.\"Nr\") <= (\"KASSE\".\"Datum\", \"KASSE\".\"Nr\"))"
+        " WHERE \"Firma_ID\" = 1"_s;
+    // More rows of another company than the check reads past before it leaves the journal to
+    // the ordered pass.
+    const QString manyForeign =
+        u"INSERT INTO \"KASSE\" (\"Firma_ID\", \"Datum\", \"BelegNr\", \"Buchungsbetrag\", \"Minuskonto\")"
+        " WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 5000)"
+        " SELECT 2, '2007-01-01', 'F', 1, 0 FROM k"_s;
+
+    QTest::newRow("a backdated booking")
+        << QStringList{booking(u"B"_s, u"2007-01-03"_s), renumbered} << u"N1 N2 N3 B N4 N5 N6 N7 N8 N9 N10"_s << -1 << 0;
+    QTest::newRow("a backdated booking not yet numbered")
+        << QStringList{booking(u"B"_s, u"2007-01-03"_s)} << u"N1 N2 N3 B N4 N5 N6 N7 N8 N9 N10"_s << 3 << 0;
+    QTest::newRow("bookings entered in reverse order of their days")
+        << QStringList{booking(u"C"_s, u"2007-02-02"_s), booking(u"B"_s, u"2007-02-01"_s), booking(u"A"_s, u"2006-12-31"_s), renumbered}
+        << u"A N1 N2 N3 N4 N5 N6 N7 N8 N9 N10 B C"_s << -1 << 0;
+    QTest::newRow("a backdated booking with a wrong balance after it")
+        << QStringList{booking(u"B"_s, u"2007-01-03"_s), renumbered,
+                       u"UPDATE \"KASSE\" SET \"Zeilenbestand\" = 0 WHERE \"BelegNr\" = 'N9'"_s}
+        << u"N1 N2 N3 B N4 N5 N6 N7 N8 N9 N10"_s << 9 << 0;
+    QTest::newRow("another company's bookings in between")
+        << QStringList{booking(u"F"_s, u"2007-01-01"_s, 2), booking(u"B"_s, u"2007-01-05"_s), booking(u"G"_s, u"2007-01-02"_s, 2),
+                       booking(u"D"_s, u"2007-01-20"_s), renumbered}
+        << u"N1 N2 N3 N4 N5 B N6 N7 N8 N9 N10 D"_s << -1 << 0;
+    QTest::newRow("many of another company's bookings in between")
+        << QStringList{manyForeign, booking(u"B"_s, u"2007-01-05"_s), renumbered} << u"N1 N2 N3 N4 N5 B N6 N7 N8 N9 N10"_s << -1 << 0;
+    QTest::newRow("text in an amount")
+        << QStringList{booking(u"B"_s, u"2007-01-03"_s), renumbered, u"UPDATE \"KASSE\" SET \"Buchungsbetrag\" = 'zehn' WHERE \"BelegNr\" = 'N6'"_s}
+        << u"N1 N2 N3 B N4 N5 N6 N7 N8 N9 N10"_s << 6 << 1;
+    QTest::newRow("a booking without date, entered last")
+        << QStringList{booking(u"B"_s, u"2007-01-03"_s), u"UPDATE \"KASSE\" SET \"Datum\" = NULL WHERE \"BelegNr\" = 'B'"_s}
+        << u"B N1 N2 N3 N4 N5 N6 N7 N8 N9 N10"_s << 0 << 1;
+    QTest::newRow("an impossible day and a blob for a date")
+        << QStringList{u"UPDATE \"KASSE\" SET \"Datum\" = '2007-02-30' WHERE \"BelegNr\" = 'N3'"_s,
+                       u"UPDATE \"KASSE\" SET \"Datum\" = X'01' WHERE \"BelegNr\" = 'N2'"_s}
+        << u"N1 N4 N5 N6 N7 N8 N9 N10 N3 N2"_s << 1 << 2;
+}
+
+// Bookings backdated, entered between another company's, or holding values that are none of
+// their kind: the check reading the table in its own order finds what the ordered pass finds.
+void TstRunningBalance::theCheckInTheTablesOrderFindsWhatTheOrderedPassFinds()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, order);
+    QFETCH(int, firstWrong);
+    QFETCH(int, damaged);
+    openNumberedJournal(10);
+    m_data.reset();
+    m_fixture->execute(changes);
+
+    const Database db(DataDirectorySetup::databasePath(m_fixture->path()));
+    const JournalWalk::State state = JournalWalk::check(db, Beispielfirma);
+    QCOMPARE(receiptsOf(db, state.ids), order);
+    QCOMPARE(state.firstWrong.value_or(-1), firstWrong);
+    QCOMPARE(state.damaged, qint64(damaged));
+    compareWithTheOrderedPass(db, state);
 }
 
 void TstRunningBalance::aChangeRewritesFromTheEarlierOfItsTwoPlaces_data()
