@@ -18,12 +18,14 @@
 #include "UiServices.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -367,12 +369,29 @@ void TMainForm::setMaximum(int maximum)
 
 void TMainForm::setPosition(int position)
 {
+    // Inside a long piece of work, and at its end, the bar alone is painted and shown: the bar's
+    // own repaint would paint every part of the window that the work has changed so far. The
+    // window is painted as usual once control is back in the event loop.
+    QBackingStore *store = backingStore();
+    if (!store || !windowHandle() || !m_ProgressBar->isVisible()) {
+        m_ProgressBar->setValue(position);
+        return;
+    }
+    m_ProgressBar->setUpdatesEnabled(false);
     m_ProgressBar->setValue(position);
+    m_ProgressBar->setUpdatesEnabled(true);
+    const QRect bar(m_ProgressBar->mapTo(this, QPoint()), m_ProgressBar->size());
+    store->beginPaint(bar);
+    QPainter painter(store->paintDevice());
+    m_ProgressBar->render(&painter, bar.topLeft(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    store->endPaint();
+    store->flush(bar, windowHandle());
 }
 
 void TMainForm::reset()
 {
-    m_ProgressBar->setValue(0);
+    setPosition(0);
 }
 
 // The status tips of the window's controls and of its highlighted menu items end here; other

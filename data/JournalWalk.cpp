@@ -7,6 +7,7 @@
 #include "Statement.h"
 #include "StoredValue.h"
 #include "Table.h"
+#include "WalkRowReader.h"
 
 #include <QDate>
 
@@ -14,25 +15,6 @@
 #include <utility>
 
 namespace kb {
-
-namespace {
-
-Money signedAmount(const Field &amount, const Field &minus)
-{
-    return minus.asBoolean() ? -amount.asMoney() : amount.asMoney();
-}
-
-// lfdNr and Zeilenbestand are the walk's own: a value that cannot be read is simply wrong.
-bool holds(const Field &lfdNr, int k, const Field &balance, Money expected)
-{
-    try {
-        return !lfdNr.isNull() && lfdNr.asInteger() == k && !balance.isNull() && balance.asMoney() == expected;
-    } catch (const ConversionError &) {
-        return false;
-    }
-}
-
-} // namespace
 
 JournalWalk::JournalWalk(Database &db, Table &journal, Progress &progress)
     : m_db(db), m_journal(journal), m_progress(progress)
@@ -66,7 +48,7 @@ bool JournalWalk::leadingRowsEndRight(int rows)
     const Field balance = storedField(rows - 1, QStringLiteral("Zeilenbestand"));
     // The walk goes on from this row's balance, so it must be one.
     try {
-        return holds(lfdNr, rows, balance, balance.asMoney());
+        return WalkRowReader::holds(lfdNr, rows, balance, balance.asMoney());
     } catch (const ConversionError &) {
         return false;
     }
@@ -80,7 +62,12 @@ Field JournalWalk::storedField(int position, const QString &name)
 
 void JournalWalk::showPosition(int position, bool last)
 {
-    if (m_showsProgress && (last || m_sinceProgress.elapsed() >= ProgressInterval)) {
+    if (!m_showsProgress)
+        return;
+    // The clock is asked every RowsPerClockLook rows: asking it for every row costs more than
+    // the rows' own arithmetic.
+    constexpr int RowsPerClockLook = 256;
+    if (last || (position % RowsPerClockLook == 0 && m_sinceProgress.elapsed() >= ProgressInterval)) {
         m_progress.setPosition(position);
         m_sinceProgress.start();
     }
@@ -122,15 +109,13 @@ int JournalWalk::walk(int from, int settledAfter)
         balance = storedField(from - 1, QStringLiteral("Zeilenbestand")).asMoney();
     // The stored values read as the journal's fields read them; the rows written by one
     // prepared statement, without a cursor's edit and store per row.
-    const Field lfdNr = m_journal.fieldByName(QStringLiteral("lfdNr"));
-    const Field rowBalance = m_journal.fieldByName(QStringLiteral("Zeilenbestand"));
-    const Field amount = m_journal.fieldByName(QStringLiteral("Buchungsbetrag"));
-    const Field minus = m_journal.fieldByName(QStringLiteral("Minuskonto"));
-    const auto read = [](const Field &field, const Statement &rows, int column) {
-        return field.withValue(StoredValue::read(rows, column, field.type()));
-    };
+    const WalkRowReader reader(m_journal.fieldByName(QStringLiteral("lfdNr")),
+                               m_journal.fieldByName(QStringLiteral("Zeilenbestand")),
+                               m_journal.fieldByName(QStringLiteral("Buchungsbetrag")),
+                               m_journal.fieldByName(QStringLiteral("Minuskonto")));
     Transaction transaction(m_db);
     // Kept by the connection: a store at the end walks one row, and parsing these would cost more.
+    // The columns after Nr are those the reader reads.
     static const QString select = QStringLiteral(
         "SELECT \"Nr\", \"lfdNr\", \"Zeilenbestand\", \"Buchungsbetrag\", \"Minuskonto\" FROM \"KASSE\""
         " WHERE \"Firma_ID\" = ?1%1 ORDER BY \"Datum\", \"Nr\"");
@@ -152,8 +137,7 @@ int JournalWalk::walk(int from, int settledAfter)
             --skip;
             continue;
         }
-        balance += signedAmount(read(amount, *rows, 3), read(minus, *rows, 4));
-        const bool right = holds(read(lfdNr, *rows, 1), k, read(rowBalance, *rows, 2), balance);
+        const bool right = reader.read(*rows, k, balance);
         if (right && k - 1 > settledAfter)
             break;
         if (!right) {

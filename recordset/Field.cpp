@@ -43,6 +43,16 @@ qint64 wholeNumberOf(double value)
     return static_cast<qint64>(rounded);
 }
 
+// An integer's money value; one whose ten-thousandths lie beyond money's range fails as a double
+// beyond it does.
+Money moneyOfInteger(qint64 value)
+{
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(value, Money::UnitsPerOne, &units))
+        return Money::fromDouble(double(value));
+    return Money::fromUnits(units);
+}
+
 QString cutToWidth(const QString &text, int width)
 {
     if (width <= 0 || text.size() <= width)
@@ -140,7 +150,7 @@ Money Field::asMoney() const
 {
     return std::visit(Overloaded{
                           [](std::monostate) { return Money(); },
-                          [](qint64 v) { return Money::fromInteger(v); },
+                          [](qint64 v) { return moneyOfInteger(v); },
                           [](double v) { return Money::fromDouble(v); },
                           [](Money v) { return v; },
                           [this](const QDate &) -> Money { failConversion(QStringLiteral("Currency")); },
@@ -215,7 +225,7 @@ void Field::setAsInteger(qint64 value)
         store(value);
         break;
     case FieldType::Logical: store(qint64(value != 0 ? 1 : 0)); break;
-    case FieldType::Money: store(Money::fromInteger(value)); break;
+    case FieldType::Money: store(moneyOfInteger(value)); break;
     case FieldType::Double: store(double(value)); break;
     case FieldType::Text:
     case FieldType::Memo: store(cutToWidth(QString::number(value), m_width)); break;

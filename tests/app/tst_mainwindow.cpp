@@ -37,6 +37,21 @@ const QByteArray HelpXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </help>
 )";
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // Records the handlers run in place of every installed command.
 class CommandRecorder
 {
@@ -103,6 +118,7 @@ private slots:
     void navigatorDelete();
     void gridAndPanelShowTheSameBooking_data();
     void gridAndPanelShowTheSameBooking();
+    void progressPaintsTheBarAlone();
 };
 
 void TstMainWindow::cleanup()
@@ -525,6 +541,32 @@ void TstMainWindow::gridAndPanelShowTheSameBooking()
     act(program);
     QCOMPARE(shownBooking(program), u"frame %1, highlight %1, cursor %1, panel %1"_s.arg(booking));
     QCOMPARE(program.kasse().state(), CursorState::Browse);
+}
+
+// Inside a long walk and at its end the bar shows each position at once, while the rest of the
+// window, which the walk is changing, waits for the event loop.
+void TstMainWindow::progressPaintsTheBarAlone()
+{
+    ProgramDirectory dir;
+    RunningProgram program(dir.path());
+    QVERIFY(program.isActive());
+    TMainForm &window = program.window();
+    QCoreApplication::processEvents();
+    const PaintCounter bar(&window.progressBar());
+    const PaintCounter grid(window.grid().viewport());
+    window.grid().viewport()->update();
+
+    window.setMaximum(100);
+    window.setPosition(40);
+    QCOMPARE(window.progressBar().value(), 40);
+    QCOMPARE(bar.paints, 1);
+    QCOMPARE(grid.paints, 0);
+
+    window.reset();
+    QCOMPARE(window.progressBar().value(), 0);
+    QCOMPARE(bar.paints, 2);
+    QCOMPARE(grid.paints, 0);
+    QTRY_VERIFY(grid.paints > 0);
 }
 
 QTEST_MAIN(TstMainWindow)

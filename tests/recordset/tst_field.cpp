@@ -27,6 +27,7 @@ private slots:
     void checksIntegerRange_data();
     void checksIntegerRange();
     void takesStoredRealOntoMoneyGrid();
+    void refusesIntegerBeyondMoney();
     void readsStoredDate();
 };
 
@@ -187,6 +188,19 @@ void TstField::takesStoredRealOntoMoneyGrid()
     const Field vat = Field(u"UMSTinEURO"_s, FieldType::Money).withValue(10.0 * 19 / 119);
     QCOMPARE(vat.asMoney(), Money::fromUnits(15966));
     QCOMPARE(vat.asString(), u"1,5966"_s);
+}
+
+void TstField::refusesIntegerBeyondMoney()
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max() / Money::UnitsPerOne;
+    const Field amount(u"Buchungsbetrag"_s, FieldType::Money);
+    QCOMPARE(amount.withValue(largest).asMoney(), Money::fromUnits(largest * Money::UnitsPerOne));
+    for (const qint64 beyond : {largest + 1, -largest - 1, std::numeric_limits<qint64>::min()}) {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, amount.withValue(beyond).asMoney());
+        Field written(amount);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, written.setAsInteger(beyond));
+        QVERIFY(written.isNull());
+    }
 }
 
 void TstField::readsStoredDate()
