@@ -113,6 +113,27 @@ Stretch readStretch(const Database &db, qint64 company, Part part, const QByteAr
     return stretch;
 }
 
+// Whether a second connection sees what this one sees: not inside a transaction, and a database
+// that is a file.
+bool secondConnectionSees(const Database &db)
+{
+    return !db.inTransaction() && QFileInfo(db.path()).isFile();
+}
+
+// Two parts of the journal read at once: the later on a connection of its own on a second core
+// (the start waits for both), the earlier on db. An error there is thrown here when its part is
+// asked for. read(connection, earlier) reads one part.
+template <typename Read>
+auto readBothParts(const Database &db, const Read &read)
+{
+    auto later = std::async(std::launch::async, [path = db.path(), &read] {
+        const Database own(path);
+        return read(own, false);
+    });
+    auto earlier = read(db, true);
+    return std::pair{std::move(earlier), later.get()};
+}
+
 // Where a journal is split for two connections to read it at once: the day halfway between the
 // company's first and last dated booking, as stored text. The statement that read the two ends
 // stays open, and with it this connection's read lock: no other program can commit before both
@@ -128,7 +149,7 @@ struct Split
 // database that is no file.
 std::optional<Split> splitOf(const Database &db, qint64 company)
 {
-    if (db.inTransaction() || !QFileInfo(db.path()).isFile())
+    if (!secondConnectionSees(db))
         return std::nullopt;
     Statement ends = db.prepare(QStringLiteral(
         "SELECT (SELECT \"Datum\" FROM \"KASSE\" WHERE \"Firma_ID\" = ?1 AND \"Datum\" >= '' ORDER BY \"Datum\", \"Nr\" LIMIT 1),"
@@ -279,16 +300,13 @@ Range rangeOf(const Database &db, qint64 company)
 // when a second connection sees what this one sees (not inside a transaction, a file).
 std::optional<Scan> scanCompany(const Database &db, qint64 company, const Range &range)
 {
-    if (range.last <= range.first || db.inTransaction() || !QFileInfo(db.path()).isFile())
+    if (range.last <= range.first || !secondConnectionSees(db))
         return scanRange(db, company, range.first, range.last, rowsBetween(range.first, range.last));
     const qint64 middle = range.first + qint64((quint64(range.last) - quint64(range.first)) / 2) + 1;
-    std::future<std::optional<Scan>> later =
-        std::async(std::launch::async, [path = db.path(), company, middle, last = range.last] {
-            const Database own(path);
-            return scanRange(own, company, middle, last, rowsBetween(middle, last));
-        });
-    std::optional<Scan> scan = scanRange(db, company, range.first, middle - 1, rowsBetween(range.first, range.last));
-    std::optional<Scan> rest = later.get();
+    auto [scan, rest] = readBothParts(db, [&](const Database &connection, bool earlier) {
+        return earlier ? scanRange(connection, company, range.first, middle - 1, rowsBetween(range.first, range.last))
+                       : scanRange(connection, company, middle, range.last, rowsBetween(middle, range.last));
+    });
     if (!scan || !rest)
         return std::nullopt;
     scan->bookings.insert(scan->bookings.end(), rest->bookings.begin(), rest->bookings.end());
@@ -351,15 +369,11 @@ JournalWalk::State JournalScan::inJournalOrder(const Database &db, qint64 compan
     state.stamp = db.totalChanges();
     std::vector<Stretch> stretches;
     if (const std::optional<Split> split = splitOf(db, company)) {
-        // The later half on a connection of its own, on a second core: the start waits for this
-        // pass. An error there is thrown here when its result is asked for.
-        std::future<Stretch> later = std::async(std::launch::async, [path = db.path(), company, day = split->day] {
-            const Database own(path);
-            return readStretch(own, company, Part::From, day);
+        auto [earlier, later] = readBothParts(db, [&](const Database &connection, bool first) {
+            return readStretch(connection, company, first ? Part::Before : Part::From, split->day);
         });
-        Stretch earlier = readStretch(db, company, Part::Before, split->day);
         stretches.push_back(std::move(earlier));
-        stretches.push_back(later.get());
+        stretches.push_back(std::move(later));
     } else {
         stretches.push_back(readStretch(db, company, Part::Whole, {}));
     }

@@ -158,24 +158,25 @@ void Database::rowChanged(void *self, int, const char *, const char *table, qint
 {
     auto &db = *static_cast<Database *>(self);
     ++db.m_placedChanges;
-    for (TableCount &count : db.m_tableCounts) {
-        if (sqlite3_stricmp(count.name.constData(), table) == 0) {
-            ++count.rows;
-            return;
-        }
-    }
-    db.m_tableCounts.push_back({QByteArray(table), 1});
+    ++db.m_tableCounts[db.countOf(table)].rows;
 }
 
 int Database::watchedTable(const QString &table) const
 {
-    const QByteArray name = table.toUtf8();
-    for (size_t i = 0; i < m_tableCounts.size(); ++i) {
-        if (sqlite3_stricmp(m_tableCounts[i].name.constData(), name.constData()) == 0)
-            return int(i);
+    return int(countOf(table.toUtf8().constData()));
+}
+
+size_t Database::countOf(const char *table) const
+{
+    // A walk writes one table row after row: the table of the last change is asked first.
+    if (m_lastCounted < m_tableCounts.size() && sqlite3_stricmp(m_tableCounts[m_lastCounted].name.constData(), table) == 0)
+        return m_lastCounted;
+    for (m_lastCounted = 0; m_lastCounted < m_tableCounts.size(); ++m_lastCounted) {
+        if (sqlite3_stricmp(m_tableCounts[m_lastCounted].name.constData(), table) == 0)
+            return m_lastCounted;
     }
-    m_tableCounts.push_back({name, 0});
-    return int(m_tableCounts.size() - 1);
+    m_tableCounts.push_back({QByteArray(table), 0});
+    return m_lastCounted;
 }
 
 qint64 Database::tableChanges(int watched) const

@@ -100,6 +100,9 @@ private:
         qint64 rows = 0;
     };
     mutable std::vector<TableCount> m_tableCounts;
+    mutable size_t m_lastCounted = 0;
+    // The place of a table's count, made when the table has none yet.
+    size_t countOf(const char *table) const;
     // Rows changed as SQLite tells each one, and the most that the connection's total ever
     // exceeded that by: changes no table can be named for count for every table.
     qint64 m_placedChanges = 0;
